@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+
+// The data module: the program's one database connection, created closed before any window.
+class TDM {
+ public:
+  TDM();
+  TFDConnection FDConnection1;
+};
+
+// The single data module of the run; every query of the program goes through its connection.
+extern TDM* DM;

@@ -1,0 +1,25 @@
+#include "platform/SysUtils.h"
+
+#include "platform/Exception.h"
+
+#include <limits>
+
+std::optional<int32_t> TryStrToInt(const QString& text) {
+  qsizetype digitsFrom = (text.startsWith(u'+') || text.startsWith(u'-')) ? 1 : 0;
+  if (digitsFrom == text.size()) return std::nullopt;
+  for (qsizetype i = digitsFrom; i < text.size(); ++i) {
+    if (text[i] < u'0' || text[i] > u'9') return std::nullopt;
+  }
+  bool ok = false;
+  const qlonglong value = text.toLongLong(&ok, 10);
+  if (!ok || value < std::numeric_limits<int32_t>::min() ||
+      value > std::numeric_limits<int32_t>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<int32_t>(value);
+}
+
+int32_t StrToInt(const QString& text) {
+  if (auto value = TryStrToInt(text)) return *value;
+  throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(text));
+}

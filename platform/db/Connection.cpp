@@ -1,0 +1,96 @@
+#include "platform/db/Connection.h"
+
+#include "platform/Exception.h"
+
+#include <libpq-fe.h>
+
+#include <QByteArray>
+#include <array>
+#include <vector>
+
+namespace {
+// The connection's parameter names and the client library's keywords for them.
+constexpr std::array<std::pair<const char*, const char*>, 5> kKeywords{{
+    {"server", "host"},
+    {"port", "port"},
+    {"user_name", "user"},
+    {"password", "password"},
+    {"database", "dbname"},
+}};
+
+// Session settings that do not come from the parameters.
+constexpr std::array<std::pair<const char*, const char*>, 3> kSessionSettings{{
+    {"client_encoding", "UTF8"},
+    {"application_name", "trevalis"},
+    {"connect_timeout", "10"},
+}};
+
+void finish(PGconn* conn) {
+  if (conn) PQfinish(conn);
+}
+}  // namespace
+
+TFDConnection::TFDConnection() : fConn(nullptr, finish) {}
+
+TFDConnection::~TFDConnection() = default;
+
+qsizetype TFDConnection::IndexOf(const QString& name) const {
+  for (qsizetype i = 0; i < fParams.size(); ++i) {
+    if (fParams[i].section(u'=', 0, 0).compare(name, Qt::CaseInsensitive) == 0) return i;
+  }
+  return -1;
+}
+
+QString TFDConnection::Param(const QString& name) const {
+  const qsizetype index = IndexOf(name);
+  return index < 0 ? QString() : fParams[index].section(u'=', 1);
+}
+
+void TFDConnection::SetParam(const QString& name, const QString& value) {
+  const qsizetype index = IndexOf(name);
+  if (value.isEmpty()) {
+    if (index >= 0) fParams.removeAt(index);
+  } else if (index >= 0) {
+    fParams[index] = name + u'=' + value;
+  } else {
+    fParams.append(name + u'=' + value);
+  }
+}
+
+void TFDConnection::Open() {
+  if (Connected()) return;
+  // Values travel as separate keyword/value pairs, never pasted into a connection string, and
+  // the database name is never expanded as one.
+  std::vector<QByteArray> storage;
+  storage.reserve(kKeywords.size());  // no reallocation: the pointers below stay valid
+  std::vector<const char*> keywords;
+  std::vector<const char*> values;
+  for (const auto& [name, keyword] : kKeywords) {
+    const QString value = Param(QString::fromLatin1(name));
+    if (value.isEmpty()) continue;
+    storage.push_back(value.toUtf8());
+    keywords.push_back(keyword);
+    values.push_back(storage.back().constData());
+  }
+  for (const auto& [keyword, value] : kSessionSettings) {
+    keywords.push_back(keyword);
+    values.push_back(value);
+  }
+  keywords.push_back(nullptr);
+  values.push_back(nullptr);
+
+  fConn.reset(PQconnectdbParams(keywords.data(), values.data(), 0));
+  if (!fConn || PQstatus(fConn.get()) != CONNECTION_OK) {
+    const QString reason = fConn ? QString::fromUtf8(PQerrorMessage(fConn.get())).trimmed()
+                                 : QStringLiteral("sem memória");
+    fConn.reset();
+    throw EDatabaseError(QStringLiteral("Não foi possível conectar ao banco de dados: %1")
+                             .arg(reason));
+  }
+}
+
+void TFDConnection::Close() { fConn.reset(); }
+
+bool TFDConnection::Connected() const {
+  return fConn && PQstatus(fConn.get()) == CONNECTION_OK;
+}

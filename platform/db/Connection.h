@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+struct pg_conn;
+using PGconn = pg_conn;
+
+// The one database session. Its parameters are name=value lines whose names compare without
+// regard to case; an empty value removes the line, so the client library's default applies.
+class TFDConnection {
+ public:
+  TFDConnection();
+  ~TFDConnection();
+  TFDConnection(const TFDConnection&) = delete;
+  TFDConnection& operator=(const TFDConnection&) = delete;
+
+  QString DriverName;
+
+  QStringList Params() const { return fParams; }
+  void SetParams(const QStringList& lines) { fParams = lines; }
+  QString Param(const QString& name) const;
+  void SetParam(const QString& name, const QString& value);
+
+  // Opens the session with the parameters; raises EDatabaseError with the client library's
+  // message when it cannot.
+  void Open();
+  void Close();
+  bool Connected() const;
+  PGconn* Handle() const { return fConn.get(); }
+
+ private:
+  qsizetype IndexOf(const QString& name) const;
+
+  QStringList fParams;
+  std::unique_ptr<PGconn, void (*)(PGconn*)> fConn;
+};

@@ -1,0 +1,262 @@
+#include "platform/ui/Controls.h"
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Forms.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QRadioButton>
+
+QColor ToQColor(TColor color) {
+  return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+TColor FromQColor(const QColor& color) {
+  return TColor(color.red()) | TColor(color.green()) << 8 | TColor(color.blue()) << 16;
+}
+
+QChar KeyChar(const QKeyEvent& event) {
+  switch (event.key()) {
+    case Qt::Key_Backspace:
+      return QChar(8);
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return QChar(13);
+    case Qt::Key_Escape:
+      return QChar(27);
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      return QChar();
+    default:
+      break;
+  }
+  if (event.modifiers() & Qt::ControlModifier) {
+    if (event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z) {
+      return QChar(event.key() - Qt::Key_A + 1);
+    }
+    return QChar();
+  }
+  const QString text = event.text();
+  return text.isEmpty() || text[0] < QChar(32) ? QChar() : text[0];
+}
+
+// --- TWinControl ---
+
+TForm* TWinControl::ParentForm() const { return qobject_cast<TForm*>(fSelf->window()); }
+
+void TWinControl::SetFocus() {
+  if (TForm* form = ParentForm()) {
+    form->FocusControl(fSelf);
+  } else {
+    fSelf->setFocus();
+  }
+}
+
+TColor TWinControl::Color() const { return FromQColor(fSelf->palette().color(BackgroundRole())); }
+
+void TWinControl::SetColor(TColor color) {
+  QPalette palette = fSelf->palette();
+  palette.setColor(BackgroundRole(), ToQColor(color));
+  fSelf->setPalette(palette);
+  fSelf->setAutoFillBackground(true);
+}
+
+TColor TWinControl::FontColor() const {
+  return FromQColor(fSelf->palette().color(ForegroundRole()));
+}
+
+void TWinControl::SetFontColor(TColor color) {
+  QPalette palette = fSelf->palette();
+  palette.setColor(ForegroundRole(), ToQColor(color));
+  fSelf->setPalette(palette);
+}
+
+TFontStyles TWinControl::FontStyle() const {
+  const QFont font = fSelf->font();
+  return (font.bold() ? fsBold : 0) | (font.italic() ? fsItalic : 0) |
+         (font.underline() ? fsUnderline : 0) | (font.strikeOut() ? fsStrikeOut : 0);
+}
+
+void TWinControl::SetFontStyle(TFontStyles style) {
+  QFont font = fSelf->font();
+  font.setBold(style & fsBold);
+  font.setItalic(style & fsItalic);
+  font.setUnderline(style & fsUnderline);
+  font.setStrikeOut(style & fsStrikeOut);
+  fSelf->setFont(font);
+}
+
+void TWinControl::SetTabStop(bool tabStop) {
+  fSelf->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+bool TWinControl::KeyPressHandled(QKeyEvent* event) {
+  const QChar typed = KeyChar(*event);
+  if (typed.isNull()) return false;
+  QChar key = typed;
+  if (TForm* form = ParentForm()) form->PreviewKeyPress(key);
+  if (!key.isNull() && OnKeyPress) Dispatch([&] { OnKeyPress(fSelf, key); });
+  if (key == typed) return false;
+  event->accept();
+  if (!key.isNull()) TypeReplacement(key);
+  return true;
+}
+
+// --- TEdit ---
+
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent), TWinControl(this) {
+  connect(this, &QLineEdit::textChanged, this, [this] {
+    if (OnChange) Dispatch([this] { OnChange(this); });
+  });
+}
+
+void TEdit::SetCharCaseUpper() {
+  connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
+    const QString upper = text.toUpper();
+    if (upper == text) return;
+    const int cursor = cursorPosition();
+    setText(upper);
+    setCursorPosition(cursor);
+  });
+}
+
+void TEdit::keyPressEvent(QKeyEvent* event) {
+  if (!KeyPressHandled(event)) QLineEdit::keyPressEvent(event);
+}
+
+void TEdit::TypeReplacement(QChar key) {
+  if (key.unicode() >= 32 && !isReadOnly()) insert(QString(key));
+}
+
+// --- TButton ---
+
+TButton::TButton(const QString& caption, QWidget* parent)
+    : QPushButton(caption, parent), TWinControl(this) {
+  // Enter presses the focused button, as Space does.
+  setAutoDefault(true);
+  connect(this, &QPushButton::clicked, this, [this] {
+    if (ModalResult != 0) {
+      if (TForm* form = ParentForm()) form->SetModalResult(ModalResult);
+    }
+    if (OnClick) Dispatch([this] { OnClick(this); });
+  });
+}
+
+void TButton::keyPressEvent(QKeyEvent* event) {
+  if (!KeyPressHandled(event)) QPushButton::keyPressEvent(event);
+}
+
+// --- TMemo ---
+
+TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent), TWinControl(this) {}
+
+void TMemo::SetText(const QString& text) {
+  QString lines = text;
+  lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+  setPlainText(lines);
+}
+
+int TMemo::LineCount() const {
+  const QString text = toPlainText();
+  return text.isEmpty() ? 0 : int(text.count(u'\n')) + 1;
+}
+
+void TMemo::keyPressEvent(QKeyEvent* event) {
+  if (!KeyPressHandled(event)) QPlainTextEdit::keyPressEvent(event);
+}
+
+// --- TCheckBox ---
+
+TCheckBox::TCheckBox(const QString& caption, QWidget* parent)
+    : QCheckBox(caption, parent), TWinControl(this) {}
+
+void TCheckBox::keyPressEvent(QKeyEvent* event) {
+  if (!KeyPressHandled(event)) QCheckBox::keyPressEvent(event);
+}
+
+// --- TComboBox ---
+
+TComboBox::TComboBox(QWidget* parent) : QComboBox(parent), TWinControl(this) {
+  setEditable(true);
+  setInsertPolicy(QComboBox::NoInsert);
+  setCompleter(nullptr);
+  connect(this, &QComboBox::currentIndexChanged, this, [this](int index) { fItemIndex = index; });
+  connect(lineEdit(), &QLineEdit::textEdited, this, [this] { fItemIndex = -1; });
+}
+
+void TComboBox::SetItemIndex(int index) {
+  setCurrentIndex(index);
+  fItemIndex = currentIndex();
+}
+
+void TComboBox::keyPressEvent(QKeyEvent* event) {
+  if (!KeyPressHandled(event)) QComboBox::keyPressEvent(event);
+}
+
+// --- TDateTimePicker ---
+
+TDateTimePicker::TDateTimePicker(QWidget* parent) : QDateEdit(parent), TWinControl(this) {
+  setCalendarPopup(true);
+  setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+  setMinimumDate(QDate(1753, 1, 1));
+}
+
+QDateTime TDateTimePicker::DateTime() const { return QDateTime(date(), fTime); }
+
+void TDateTimePicker::SetDateTime(const QDateTime& value) {
+  fTime = value.time();
+  setDate(value.date());
+}
+
+void TDateTimePicker::keyPressEvent(QKeyEvent* event) {
+  if (!KeyPressHandled(event)) QDateEdit::keyPressEvent(event);
+}
+
+bool TDateTimePicker::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
+
+// --- TRadioGroup ---
+
+TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, int columns,
+                         QWidget* parent)
+    : QGroupBox(caption, parent),
+      TWinControl(this),
+      fItems(items),
+      fButtons(new QButtonGroup(this)) {
+  auto* grid = new QGridLayout(this);
+  for (int i = 0; i < items.size(); ++i) {
+    auto* button = new QRadioButton(items[i], this);
+    fButtons->addButton(button, i);
+    grid->addWidget(button, i / columns, i % columns);
+  }
+}
+
+int TRadioGroup::ItemIndex() const { return fButtons->checkedId(); }
+
+void TRadioGroup::SetItemIndex(int index) {
+  if (QAbstractButton* button = fButtons->button(index)) button->setChecked(true);
+}
+
+// --- TLabel, TImage, TTimer, TStatusBar ---
+
+TLabel::TLabel(const QString& caption, QWidget* parent) : QLabel(caption, parent) {}
+
+TImage::TImage(QWidget* parent) : QLabel(parent) {}
+
+void TImage::SetPicture(const QIcon& picture) { setPixmap(picture.pixmap(size())); }
+
+TTimer::TTimer(QObject* parent) : QTimer(parent) {
+  connect(this, &QTimer::timeout, this, [this] {
+    if (OnTimer) Dispatch([this] { OnTimer(this); });
+  });
+}
+
+TStatusBar::TStatusBar(const QList<int>& panelWidths, QWidget* parent) : QStatusBar(parent) {
+  for (int width : panelWidths) {
+    auto* panel = new QLabel(this);
+    panel->setFixedWidth(width);
+    panel->setFrameShape(QFrame::StyledPanel);
+    addWidget(panel);
+    fPanels.append(panel);
+  }
+}

@@ -1,0 +1,90 @@
+#include "platform/ui/Forms.h"
+
+#include "platform/ui/Application.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+
+namespace {
+// The control that owns a focused widget: the widget itself or the nearest enclosing control (a
+// drop-down list's own line edit belongs to the list).
+QWidget* ControlOf(QWidget* widget, const QWidget* form) {
+  for (QWidget* w = widget; w && w != form; w = w->parentWidget()) {
+    if (dynamic_cast<TWinControl*>(w)) return w;
+  }
+  return widget;
+}
+
+void Fire(QWidget* control, TNotifyEvent TWinControl::*event) {
+  auto* winControl = dynamic_cast<TWinControl*>(control);
+  if (winControl && winControl->*event) {
+    Dispatch([&] { (winControl->*event)(control); });
+  }
+}
+}  // namespace
+
+TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+  connect(qApp, &QApplication::focusChanged, this,
+          [this](QWidget*, QWidget* now) { FocusChanged(now); });
+}
+
+TForm::~TForm() {
+  if (fModalLoop) fModalLoop->quit();
+}
+
+int TForm::ShowModal() {
+  fModalResult = mrNone;
+  setWindowModality(Qt::ApplicationModal);
+  show();
+  raise();
+  activateWindow();
+  QEventLoop loop;
+  fModalLoop = &loop;
+  if (fModalResult == mrNone) loop.exec(QEventLoop::DialogExec);
+  fModalLoop = nullptr;
+  hide();
+  setWindowModality(Qt::NonModal);
+  return fModalResult;
+}
+
+void TForm::SetModalResult(int result) {
+  fModalResult = result;
+  if (result != mrNone && fModalLoop) fModalLoop->quit();
+}
+
+void TForm::FocusControl(QWidget* control) {
+  ChangeActiveControl(ControlOf(control, this));
+  control->setFocus();
+}
+
+void TForm::PreviewKeyPress(QChar& key) {
+  if (KeyPreview && OnKeyPress) Dispatch([&] { OnKeyPress(this, key); });
+}
+
+void TForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (OnShow && !event->spontaneous()) Dispatch([this] { OnShow(this); });
+}
+
+void TForm::closeEvent(QCloseEvent* event) {
+  if (fModalLoop && fModalResult == mrNone) SetModalResult(mrCancel);
+  QWidget::closeEvent(event);
+}
+
+void TForm::FocusChanged(QWidget* now) {
+  if (now && now->window() == this) ChangeActiveControl(ControlOf(now, this));
+}
+
+void TForm::ChangeActiveControl(QWidget* next) {
+  if (next == fActiveControl) return;
+  QWidget* previous = fActiveControl;
+  const quint64 change = ++fActiveChanges;
+  // No control is active while the previous one's exit runs.
+  fActiveControl = nullptr;
+  if (previous) Fire(previous, &TWinControl::OnExit);
+  // An exit handler that moved the focus itself has already made its own control active.
+  if (change != fActiveChanges) return;
+  fActiveControl = next;
+  if (next) Fire(next, &TWinControl::OnEnter);
+}

@@ -1,0 +1,87 @@
+#include "report/UnRelatorioJasper.h"
+
+#include "common/Eventos.h"
+#include "platform/Exception.h"
+#include "platform/Process.h"
+#include "platform/ui/Application.h"
+
+#include <QDir>
+
+namespace {
+QString CaminhoNaPasta(const QString& relativo) {
+  return QDir::toNativeSeparators(ProgramFolder() + u'/' + relativo);
+}
+
+const QString kVisualizador = QStringLiteral("jasperviewer.jar");
+const QString kPastaRelatorios = QStringLiteral("relatorios/");
+const QString kAssinatura = QStringLiteral("Zelmora");
+}  // namespace
+
+void TRelatorioJasper::addParametro(const QString& p_key, const QString& p_valor) {
+  fListaParametros.append(p_key + u'=' + (p_valor.isEmpty() ? QStringLiteral("0") : p_valor));
+}
+
+void TRelatorioJasper::addParametro(const QString& p_key, int32_t p_valor) {
+  addParametro(p_key, QString::number(p_valor));
+}
+
+void TRelatorioJasper::addParametro(const QString& p_key, const QDateTime& p_valor) {
+  addParametro(p_key, p_valor.date().toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+QString TRelatorioVisualizador::TextoParametros() const {
+  QString texto;
+  for (const QString& parametro : ListaParametros()) texto += u' ' + parametro;
+  return texto;
+}
+
+void TRelatorioVisualizador::executar(TFormatoSaida p_formato) {
+  abrirJasper(Arquivo(), TextoParametros(), TFormatoSaidaToStr(p_formato), QStringLiteral("N"));
+}
+
+QString TRelatorioVisualizador::TFormatoSaidaToStr(TFormatoSaida t) {
+  switch (t) {
+    case tsVisualizacao:
+      return QStringLiteral("VIS");
+    case tsPDF:
+      return QStringLiteral("PDF");
+    case tsXLS:
+      return QStringLiteral("XLS");
+    case tsHTML:
+      return QStringLiteral("HTML");
+  }
+  return QString();
+}
+
+QString TRelatorioVisualizador::TextoComando(const QString& rel, const QString& parametros,
+                                             const QString& formato_saida,
+                                             const QString& valida_parametros) {
+  QString texto = QStringLiteral(" /k java -jar ") + CaminhoNaPasta(kVisualizador) +
+                  QStringLiteral("  ") + kAssinatura + u' ' + CaminhoNaPasta(kPastaRelatorios + rel) +
+                  u' ' + formato_saida + u' ' + valida_parametros;
+  if (!parametros.isEmpty()) texto += u' ' + parametros;
+  return texto;
+}
+
+QStringList TRelatorioVisualizador::ArgumentosJava(const QString& rel, const QString& parametros,
+                                                  const QString& formato_saida,
+                                                  const QString& valida_parametros) {
+  return QStringList{QStringLiteral("-jar"),
+                     CaminhoNaPasta(kVisualizador),
+                     kAssinatura,
+                     CaminhoNaPasta(kPastaRelatorios + rel),
+                     formato_saida,
+                     valida_parametros} +
+         parametros.split(u' ', Qt::SkipEmptyParts);
+}
+
+void TRelatorioVisualizador::abrirJasper(const QString& rel, const QString& parametros,
+                                         const QString& formato_saida,
+                                         const QString& valida_parametros) {
+  try {
+    StartDetached(QStringLiteral("java"),
+                  ArgumentosJava(rel, parametros, formato_saida, valida_parametros));
+  } catch (const Exception& e) {
+    Mensagem(e.Message(), {tmAdvertencia});
+  }
+}

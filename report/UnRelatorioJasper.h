@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+// The output format the viewer produces.
+enum TFormatoSaida { tsVisualizacao, tsPDF, tsXLS, tsHTML };
+
+// A report request: the report file name and its KEY=value parameters, in the order added.
+class TRelatorioJasper {
+ public:
+  explicit TRelatorioJasper(const QString& p_Arquivo) : fArquivo(p_Arquivo) {}
+
+  // An empty value is sent as 0.
+  void addParametro(const QString& p_key, const QString& p_valor);
+  void addParametro(const QString& p_key, int32_t p_valor);
+  // The date alone, as yyyy-mm-dd; the time of day is dropped.
+  void addParametro(const QString& p_key, const QDateTime& p_valor);
+
+  const QString& Arquivo() const { return fArquivo; }
+  const QStringList& ListaParametros() const { return fListaParametros; }
+
+ private:
+  QString fArquivo;
+  QStringList fListaParametros;
+};
+
+// A report request that starts the external viewer.
+class TRelatorioVisualizador : public TRelatorioJasper {
+ public:
+  using TRelatorioJasper::TRelatorioJasper;
+
+  // Starts one viewer for this request in the given format, without validation of parameters.
+  void executar(TFormatoSaida p_formato);
+  // Starts the viewer; a start that fails is shown as a warning and the caller sees no error.
+  static void abrirJasper(const QString& rel, const QString& parametros,
+                          const QString& formato_saida, const QString& valida_parametros);
+  static QString TFormatoSaidaToStr(TFormatoSaida t);
+
+  // The argument text of the viewer's command line, as a command interpreter would receive it.
+  static QString TextoComando(const QString& rel, const QString& parametros,
+                              const QString& formato_saida, const QString& valida_parametros);
+  // The same command line as the arguments of `java`, one per piece: the program folder stays
+  // one argument whatever it holds, and each blank-separated parameter is one argument.
+  static QStringList ArgumentosJava(const QString& rel, const QString& parametros,
+                                    const QString& formato_saida,
+                                    const QString& valida_parametros);
+
+  // The text of the parameters: each one after a blank.
+  QString TextoParametros() const;
+};

@@ -1,0 +1,45 @@
+# Shared by the README's commands: root checks, package installation, the build.
+# shellcheck shell=bash
+
+TREVALIS_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+TREVALIS_BUILD=${TREVALIS_BUILD:-$TREVALIS_ROOT/build}
+
+# Runs a command as root: directly when we are root, through sudo otherwise.
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  else
+    sudo "$@"
+  fi
+}
+
+# Installs the Debian packages that are not there yet; the package lists are refreshed once,
+# and only when something is missing.
+install_packages() {
+  local missing=()
+  local package
+  for package in "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+      missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  as_root apt-get update -qq
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}"
+}
+
+# What building and testing need.
+BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libpq-dev libgtest-dev
+  libbenchmark-dev postgresql-15 postgresql-client-15 postgresql-common fonts-dejavu-core)
+
+build_project() {
+  cmake -S "$TREVALIS_ROOT" -B "$TREVALIS_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "$@" >/dev/null
+  cmake --build "$TREVALIS_BUILD"
+}
+
+# A password for a throwaway role: never built in, never shown.
+random_password() {
+  od -An -N18 -tx1 /dev/urandom | tr -d ' \n'
+}

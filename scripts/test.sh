@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Runs the whole test suite from nothing: installs what is missing, builds, starts a throwaway
+# PostgreSQL 15 cluster with the demo database, runs ctest, and drops the cluster.
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+install_packages "${BUILD_PACKAGES[@]}"
+build_project
+# pg_virtualenv creates the cluster as the right user (also when we are root), exports the PG*
+# variables of its superuser to the command, and removes the cluster when the command ends.
+exec pg_virtualenv -v 15 "$TREVALIS_ROOT/scripts/with-demo-db.sh" \
+  ctest --test-dir "$TREVALIS_BUILD" --output-on-failure "$@"

@@ -1,0 +1,96 @@
+#include "app/UnPrincipal.h"
+#include "common/UnDM.h"
+#include "platform/ui/Application.h"
+#include "tests/support/Banco.h"
+#include "tests/support/Modal.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <functional>
+#include <memory>
+
+namespace {
+struct Inicio {
+  const char* descricao;
+  std::function<QStringList(QStringList)> argumentos;  // from the seven valid ones
+  const char* mensagem;  // the error box's text, or a part of it; nullptr: no box
+  int32_t empresa;
+  int32_t funcionario;
+  bool sessaoAberta;
+};
+
+QStringList Com(QStringList argumentos, int posicao, const QString& valor) {
+  argumentos[posicao - 1] = valor;
+  return argumentos;
+}
+
+class InicioTest : public ::testing::TestWithParam<Inicio> {
+ protected:
+  void SetUp() override { DM = fDM.get(); }
+  void TearDown() override {
+    DM = nullptr;
+    SetCommandLine({});
+  }
+  std::unique_ptr<TDM> fDM = std::make_unique<TDM>();
+};
+
+TEST_P(InicioTest, StartUpFailsAtTheFailingStepAndTheWindowOpensAllTheSame) {
+  const Inicio& caso = GetParam();
+  const QStringList argumentos = caso.argumentos(banco::ArgumentosValidos());
+  SetCommandLine(QStringList{"trevalis"} + argumentos);
+  CaixaDeErro caixa;
+  if (caso.mensagem) AceitarCaixaDeErro(caixa);
+
+  TFormControleInventario form;
+
+  EXPECT_EQ(caixa.mostrada, caso.mensagem != nullptr);
+  if (caso.mensagem) {
+    EXPECT_EQ(caixa.titulo, ApplicationTitle());
+    EXPECT_TRUE(caixa.texto.contains(QString::fromUtf8(caso.mensagem)))
+        << caixa.texto.toStdString();
+    EXPECT_TRUE(caixa.texto.endsWith(u'.'));
+    if (argumentos.size() > 3 && !argumentos[3].isEmpty()) {
+      EXPECT_FALSE(caixa.texto.contains(argumentos[3])) << "the password was shown";
+    }
+  }
+  EXPECT_EQ(form.CodigoEmpresaLogada, caso.empresa);
+  EXPECT_EQ(form.CodigoFuncionarioLogado, caso.funcionario);
+  EXPECT_EQ(DM->FDConnection1.Connected(), caso.sessaoAberta);
+  // The window set-up runs only after a completed start-up.
+  EXPECT_EQ(form.DTAte->DateTime().date() == QDate::currentDate(), caso.sessaoAberta);
+  EXPECT_EQ(form.windowTitle(), "Controle de inventário");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Argumentos, InicioTest,
+    ::testing::Values(
+        Inicio{"seven valid arguments", [](QStringList a) { return a; }, nullptr, 1, 7, true},
+        Inicio{"no arguments", [](QStringList) { return QStringList{}; },
+               "'' não é um valor inteiro válido.", 0, 0, false},
+        Inicio{"six arguments", [](QStringList a) { return a.mid(0, 6); },
+               "'' não é um valor inteiro válido.", 1, 0, false},
+        Inicio{"company 12a", [](QStringList a) { return Com(a, 6, "12a"); },
+               "'12a' não é um valor inteiro válido.", 0, 0, false},
+        Inicio{"company 99999999999", [](QStringList a) { return Com(a, 6, "99999999999"); },
+               "'99999999999' não é um valor inteiro válido.", 0, 0, false},
+        Inicio{"employee 7x", [](QStringList a) { return Com(a, 7, "7x"); },
+               "'7x' não é um valor inteiro válido.", 1, 0, false},
+        Inicio{"company -3 is a signed integer", [](QStringList a) { return Com(a, 6, "-3"); },
+               nullptr, -3, 7, true},
+        Inicio{"eight and more arguments are ignored",
+               [](QStringList a) { return a + QStringList{"extra", "-platform", "x"}; }, nullptr,
+               1, 7, true},
+        Inicio{"unreachable server",
+               [](QStringList a) { return Com(Com(a, 1, "127.0.0.1"), 2, "1"); },
+               "Não foi possível conectar ao banco de dados", 1, 7, false},
+        Inicio{"wrong password", [](QStringList a) { return Com(a, 4, "senha-errada-42"); },
+               "Não foi possível conectar ao banco de dados", 1, 7, false},
+        Inicio{"non-numeric port", [](QStringList a) { return Com(a, 2, "abc"); }, "abc", 1, 7,
+               false}),
+    [](const auto& info) {
+      QString nome = QString::fromUtf8(info.param.descricao);
+      nome.replace(QRegularExpression("[^A-Za-z0-9]"), "_");
+      return nome.toStdString();
+    });
+}  // namespace

@@ -1,0 +1,72 @@
+#include "platform/Exception.h"
+#include "platform/db/Connection.h"
+#include "tests/support/Banco.h"
+
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+namespace {
+TEST(TFDConnectionParams, NamesCompareWithoutCaseAndAnEmptyValueRemovesTheLine) {
+  TFDConnection conexao;
+  conexao.SetParams({"DriverID=PG", "Server=antigo", "Database=base"});
+  conexao.SetParam("server", "novo");
+  conexao.SetParam("DATABASE", "");
+  conexao.SetParam("port", "5432");
+  EXPECT_EQ(conexao.Params(), (QStringList{"DriverID=PG", "server=novo", "port=5432"}));
+  EXPECT_EQ(conexao.Param("SERVER"), "novo");
+  EXPECT_EQ(conexao.Param("database"), "");
+}
+
+void Configurar(TFDConnection& conexao, const QString& usuario, const QString& senha,
+                const QString& nomeBanco) {
+  conexao.SetParam("server", banco::Host());
+  conexao.SetParam("port", banco::Porta());
+  conexao.SetParam("user_name", usuario);
+  conexao.SetParam("password", senha);
+  conexao.SetParam("database", nomeBanco);
+}
+
+QString Consultar(PGconn* conn, const char* sql) {
+  PGresult* result = PQexec(conn, sql);
+  const QString value = QString::fromUtf8(PQgetvalue(result, 0, 0));
+  PQclear(result);
+  return value;
+}
+
+// Values that break a pasted connection string must reach the server as they are.
+TEST(TFDConnectionOpen, PasswordAndDatabaseNameWithBlanksQuotesBackslashesAndEqualsConnect) {
+  const QString senha = QStringLiteral("s e'n\"h\\a=1 x");
+  const QString nomeBanco = QStringLiteral("banco = 'de' \\ teste");
+  banco::ExecutarComoAdmin("DROP DATABASE IF EXISTS \"banco = 'de' \\ teste\"");
+  banco::ExecutarComoAdmin("DROP ROLE IF EXISTS trv_especial");
+  banco::ExecutarComoAdmin("CREATE ROLE trv_especial LOGIN PASSWORD 's e''n\"h\\a=1 x'");
+  banco::ExecutarComoAdmin("CREATE DATABASE \"banco = 'de' \\ teste\"");
+
+  TFDConnection conexao;
+  Configurar(conexao, "trv_especial", senha, nomeBanco);
+  ASSERT_NO_THROW(conexao.Open());
+  EXPECT_TRUE(conexao.Connected());
+  EXPECT_EQ(Consultar(conexao.Handle(), "select current_database()"), nomeBanco);
+  EXPECT_EQ(Consultar(conexao.Handle(), "show client_encoding"), "UTF8");
+  EXPECT_EQ(Consultar(conexao.Handle(), "show application_name"), "trevalis");
+  conexao.Close();
+  EXPECT_FALSE(conexao.Connected());
+
+  banco::ExecutarComoAdmin("DROP DATABASE \"banco = 'de' \\ teste\"");
+  banco::ExecutarComoAdmin("DROP ROLE trv_especial");
+}
+
+TEST(TFDConnectionOpen, FailureRaisesTheClientLibraryMessageWithoutThePassword) {
+  const QString senha = QStringLiteral("senha-errada-123");
+  TFDConnection conexao;
+  Configurar(conexao, banco::UsuarioLeitura(), senha, banco::Banco());
+  try {
+    conexao.Open();
+    FAIL() << "connected with a wrong password";
+  } catch (const EDatabaseError& e) {
+    EXPECT_TRUE(e.Message().contains(banco::UsuarioLeitura())) << e.Message().toStdString();
+    EXPECT_FALSE(e.Message().contains(senha));
+  }
+  EXPECT_FALSE(conexao.Connected());
+}
+}  // namespace

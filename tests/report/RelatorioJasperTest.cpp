@@ -1,0 +1,89 @@
+#include "report/UnRelatorioJasper.h"
+#include "tests/support/JavaGravador.h"
+#include "tests/support/Modal.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTest>
+#include <sys/wait.h>
+
+#include "common/UnMens.h"
+
+namespace {
+QString Pasta() { return QDir::toNativeSeparators(QCoreApplication::applicationDirPath()); }
+
+TEST(TRelatorioJasper, ParametersKeepTheirOrderAndFormatByKind) {
+  TRelatorioVisualizador relatorio("rel");
+  relatorio.addParametro("P_TEXTO", QString());
+  relatorio.addParametro("P_NEG", -5);
+  relatorio.addParametro("P_DATA", QDateTime(QDate(2024, 3, 5), QTime(14, 30)));
+  relatorio.addParametro("P_DUP", "a");
+  relatorio.addParametro("P_DUP", "b");
+  EXPECT_EQ(relatorio.ListaParametros(),
+            (QStringList{"P_TEXTO=0", "P_NEG=-5", "P_DATA=2024-03-05", "P_DUP=a", "P_DUP=b"}));
+  EXPECT_EQ(relatorio.TextoParametros(), " P_TEXTO=0 P_NEG=-5 P_DATA=2024-03-05 P_DUP=a P_DUP=b");
+}
+
+TEST(TRelatorioVisualizador, FormatTexts) {
+  EXPECT_EQ(TRelatorioVisualizador::TFormatoSaidaToStr(tsVisualizacao), "VIS");
+  EXPECT_EQ(TRelatorioVisualizador::TFormatoSaidaToStr(tsPDF), "PDF");
+  EXPECT_EQ(TRelatorioVisualizador::TFormatoSaidaToStr(tsXLS), "XLS");
+  EXPECT_EQ(TRelatorioVisualizador::TFormatoSaidaToStr(tsHTML), "HTML");
+}
+
+TEST(TRelatorioVisualizador, CommandTextJoinsThePiecesWithTwoBlanksBeforeTheParameters) {
+  const QString sep = QDir::separator();
+  const QString inicio = " /k java -jar " + Pasta() + sep + "jasperviewer.jar  Zelmora " + Pasta() +
+                         sep + "relatorios" + sep + "zl_trevalis_novo VIS N";
+  EXPECT_EQ(TRelatorioVisualizador::TextoComando("zl_trevalis_novo", "", "VIS", "N"), inicio);
+  EXPECT_EQ(TRelatorioVisualizador::TextoComando("zl_trevalis_novo", " P_A=1 P_B=2", "VIS", "N"),
+            inicio + "  P_A=1 P_B=2");
+}
+
+TEST(TRelatorioVisualizador, ExecutarStartsJavaWithTheViewerArgumentsAndDoesNotWait) {
+  JavaGravador java;
+  java.Segurar();  // the stand-in stays running until the end of the test
+  TRelatorioVisualizador relatorio("zl_trevalis_novo");
+  relatorio.addParametro("P_DTDE", QDateTime(QDate(2024, 3, 31), QTime(23, 59)));
+  relatorio.addParametro("P_USU", 7);
+  relatorio.executar(tsPDF);
+
+  // The folder of this executable holds a blank: it stays one argument.
+  const QStringList esperados{"-jar",
+                              Pasta() + "/jasperviewer.jar",
+                              "Zelmora",
+                              Pasta() + "/relatorios/zl_trevalis_novo",
+                              "PDF",
+                              "N",
+                              "P_DTDE=2024-03-31",
+                              "P_USU=7"};
+  EXPECT_EQ(java.Argumentos(), esperados);
+  EXPECT_TRUE(java.EmExecucao());
+  // executar returned while the viewer still runs, and no child of ours is left to reap.
+  int status = 0;
+  EXPECT_EQ(waitpid(-1, &status, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
+}
+
+TEST(TRelatorioVisualizador, StartFailureIsShownAsAWarningAndNotRaised) {
+  JavaGravador java;
+  java.SemJava();
+  QString titulo;
+  QString texto;
+  AoAbrirModal([&](QWidget* modal) {
+    auto* form = qobject_cast<TFormMens*>(modal);
+    ASSERT_NE(form, nullptr);
+    titulo = form->windowTitle();
+    texto = form->Memo1->toPlainText();
+    EXPECT_TRUE(form->bbOk->isVisible());
+    QTest::mouseClick(form->bbOk, Qt::LeftButton);
+  });
+  TRelatorioVisualizador relatorio("zl_trevalis_novo");
+  EXPECT_NO_THROW(relatorio.executar(tsVisualizacao));
+  EXPECT_EQ(titulo, "Mensagem de Advertência");
+  EXPECT_TRUE(texto.contains("java")) << texto.toStdString();
+  EXPECT_FALSE(java.Lancado());
+}
+}  // namespace

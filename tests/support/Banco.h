@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The throwaway cluster that the test command starts, reached through libpq's PG* variables.
+namespace banco {
+// The PG* value, or the client library's default when unset.
+QString Host();
+QString Porta();
+QString Banco();
+// The demo's read-only login.
+QString UsuarioLeitura();
+QString SenhaLeitura();
+
+// Runs SQL as the cluster's superuser (fixtures only); fails the test on error.
+void ExecutarComoAdmin(const QString& sql, const QString& banco = QString());
+// First column of the first row, as text.
+QString ConsultarComoAdmin(const QString& sql);
+
+// The seven arguments of a session of the demo's read-only login.
+QStringList ArgumentosValidos();
+}  // namespace banco

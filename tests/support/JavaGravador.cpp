@@ -1,0 +1,61 @@
+#include "tests/support/JavaGravador.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QThread>
+#include <csignal>
+
+namespace {
+const QString kStandIn = QStringLiteral(TREVALIS_TEST_SUPPORT_DIR "/java");
+}
+
+JavaGravador::JavaGravador() : fPathAnterior(qgetenv("PATH")) {
+  QFile::link(kStandIn, fPasta.filePath(QStringLiteral("java")));
+  qputenv("PATH", fPasta.path().toLocal8Bit() + ':' + fPathAnterior);
+  qputenv("TREVALIS_JAVA_RECORD", fPasta.filePath(QStringLiteral("argumentos")).toLocal8Bit());
+  qunsetenv("TREVALIS_JAVA_HOLD");
+}
+
+JavaGravador::~JavaGravador() {
+  Soltar();
+  // The stand-in must see the release before its folder goes.
+  QDeadlineTimer deadline(5000);
+  while (EmExecucao() && !deadline.hasExpired()) QThread::msleep(10);
+  qputenv("PATH", fPathAnterior);
+  qunsetenv("TREVALIS_JAVA_RECORD");
+  qunsetenv("TREVALIS_JAVA_HOLD");
+}
+
+QStringList JavaGravador::Argumentos() const {
+  QFile file(fPasta.filePath(QStringLiteral("argumentos")));
+  QDeadlineTimer deadline(5000);
+  while (!file.exists() && !deadline.hasExpired()) QThread::msleep(10);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QStringList lines = QString::fromLocal8Bit(file.readAll()).split(u'\n');
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  return lines;
+}
+
+bool JavaGravador::Lancado() const {
+  return QFile::exists(fPasta.filePath(QStringLiteral("argumentos")));
+}
+
+bool JavaGravador::EmExecucao() const {
+  QFile file(fPasta.filePath(QStringLiteral("argumentos.pid")));
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const pid_t pid = file.readAll().trimmed().toInt();
+  return pid > 0 && kill(pid, 0) == 0;
+}
+
+void JavaGravador::Segurar() {
+  qputenv("TREVALIS_JAVA_HOLD", fPasta.filePath(QStringLiteral("soltar")).toLocal8Bit());
+}
+
+void JavaGravador::Soltar() {
+  QFile release(fPasta.filePath(QStringLiteral("soltar")));
+  release.open(QIODevice::WriteOnly);
+}
+
+void JavaGravador::SemJava() {
+  qputenv("PATH", fPasta.filePath(QStringLiteral("vazia")).toLocal8Bit());
+}
