@@ -3,7 +3,11 @@
 #include "common/UnDM.h"
 #include "platform/SysUtils.h"
 #include "platform/ui/Application.h"
+#include "report/UnRelatorioJasper.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QStyle>
 #include <QVBoxLayout>
 
 QString Servidor;
@@ -12,16 +16,205 @@ QString Usuario;
 QString Senha;
 QString Banco;
 
-TFormControleInventario::TFormControleInventario() : DTAte(new TDateTimePicker(this)) {
+namespace {
+constexpr int kLarguraCodigo = 71;
+constexpr int kAlturaCodigo = 24;
+constexpr int kMinimoDescricao = 250;
+
+template <typename T>
+T* Nomeado(T* widget, const char* nome) {
+  widget->setObjectName(QString::fromLatin1(nome));
+  return widget;
+}
+
+// One lookup row: its label above, then the code field, the "..." button and the description.
+struct LinhaLookup {
+  const char* rotulo;
+  const char* codigo;
+  const char* botao;
+  const char* descricao;
+  // The description is upper case, at most 40 characters, and shows itself as a hint.
+  bool descricaoRestrita;
+};
+
+void CriarLinha(QWidget* pai, QGridLayout* grade, int linha, int coluna, const LinhaLookup& l,
+                TEdit*& codigo, TBitBtn*& botao, TEdit*& descricao) {
+  auto* rotulo = new TLabel(QString::fromUtf8(l.rotulo), pai);
+  codigo = Nomeado(new TEdit(pai), l.codigo);
+  codigo->setFixedSize(kLarguraCodigo, kAlturaCodigo);
+  codigo->setFont(QFont(QStringLiteral("MS Sans Serif"), 10));
+  rotulo->setBuddy(codigo);
+  botao = Nomeado(new TBitBtn(QStringLiteral("..."), pai), l.botao);
+  botao->setFixedSize(30, 21);
+  botao->setAutoDefault(false);
+  botao->SetTabStop(false);
+  descricao = Nomeado(new TEdit(pai), l.descricao);
+  descricao->setMinimumWidth(kMinimoDescricao);
+  descricao->setFixedHeight(25);
+  descricao->setReadOnly(true);
+  descricao->SetTabStop(false);
+  descricao->SetColor(FromQColor(pai->palette().color(QPalette::ToolTipBase)));
+  if (l.descricaoRestrita) {
+    descricao->SetCharCaseUpper();
+    descricao->setMaxLength(40);
+    QObject::connect(descricao, &QLineEdit::textChanged, descricao,
+                     [descricao] { descricao->setToolTip(descricao->Text()); });
+  }
+  grade->addWidget(rotulo, linha, coluna, 1, 3);
+  grade->addWidget(codigo, linha + 1, coluna);
+  grade->addWidget(botao, linha + 1, coluna + 1);
+  grade->addWidget(descricao, linha + 1, coluna + 2);
+}
+
+QVBoxLayout* Rotulado(QWidget* pai, const QString& rotulo, QWidget* controle) {
+  auto* caixa = new QVBoxLayout;
+  caixa->setSpacing(2);
+  auto* label = new TLabel(rotulo, pai);
+  label->setBuddy(controle);
+  caixa->addWidget(label);
+  caixa->addWidget(controle);
+  return caixa;
+}
+
+// A code as the report wants it: 0 when empty, not a whole number, or outside 32 bits.
+int32_t CodigoDoFiltro(const TEdit* edit) { return TryStrToInt(edit->Text()).value_or(0); }
+
+TFormatoSaida FormatoDoItem(int item) {
+  switch (item) {
+    case 1:
+      return tsPDF;
+    case 2:
+      return tsXLS;
+    default:
+      return tsVisualizacao;
+  }
+}
+}  // namespace
+
+TFormControleInventario::TFormControleInventario() {
   setObjectName(QStringLiteral("FormControleInventario"));
   SetCaption(QStringLiteral("Controle de inventário"));
+  setFont(QFont(QStringLiteral("Segoe UI"), 9));
+  setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+  CriarControles();
   SetClientSize(946, 430);
-  DTAte->setObjectName(QStringLiteral("DTAte"));
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(DTAte);
-  layout->addStretch();
   // A failed start-up is shown in the default error box; the window opens all the same.
   Dispatch([this] { FormCreate(this); });
+}
+
+void TFormControleInventario::CriarControles() {
+  auto* janela = new QVBoxLayout(this);
+  janela->setContentsMargins(0, 0, 0, 0);
+  janela->setSpacing(0);
+
+  PanelTitulo = Nomeado(new QLabel(QStringLiteral("Trevalis - Novo [v23.10.17.1]"), this),
+                        "PanelTitulo");
+  PanelTitulo->setFixedHeight(30);
+  PanelTitulo->setAlignment(Qt::AlignCenter);
+  PanelTitulo->setStyleSheet(QStringLiteral(
+      "background-color: rgb(73, 46, 115); color: white; font: bold 8pt \"Tahoma\";"));
+  janela->addWidget(PanelTitulo);
+
+  GroupFiltros = Nomeado(new QGroupBox(QStringLiteral("Filtros"), this), "GroupFiltros");
+  // Through a style sheet, so that the title's font does not pass to the filters inside.
+  GroupFiltros->setStyleSheet(
+      QStringLiteral("QGroupBox#GroupFiltros { font: bold 10pt \"Segoe UI\"; }"));
+  auto* grade = new QGridLayout(GroupFiltros);
+  grade->setContentsMargins(8, 0, 8, 2);
+  grade->setHorizontalSpacing(4);
+  grade->setVerticalSpacing(1);
+  janela->addWidget(GroupFiltros, 1);
+
+  GroupEstoque = Nomeado(new QGroupBox(QStringLiteral("Estoque do dia"), GroupFiltros),
+                         "GroupEstoque");
+  DTAte = Nomeado(new TDateTimePicker(GroupEstoque), "DTAte");
+  DTAte->setFixedWidth(120);
+  auto* estoque = new QHBoxLayout(GroupEstoque);
+  estoque->setContentsMargins(6, 0, 6, 2);
+  estoque->addWidget(DTAte);
+  estoque->addStretch();
+  grade->addWidget(GroupEstoque, 0, 0, 1, 3);
+
+  // Left column from the top, then the right one; a row takes two grid rows.
+  constexpr int esquerda = 0;
+  constexpr int direita = 4;
+  CriarLinha(GroupFiltros, grade, 1, esquerda,
+             {"Empresa", "EditEmp", "bbEmp", "EditEmpDes", false}, EditEmp, bbEmp, EditEmpDes);
+  CriarLinha(GroupFiltros, grade, 3, esquerda,
+             {"Fornecedor", "EditForn", "bbForn", "EditFornDes", false}, EditForn, bbForn,
+             EditFornDes);
+  CriarLinha(GroupFiltros, grade, 5, esquerda,
+             {"Departamento", "EditDep", "bbDep", "EditDepDes", false}, EditDep, bbDep,
+             EditDepDes);
+  CriarLinha(GroupFiltros, grade, 7, esquerda,
+             {"Seção", "EditSecp", "bbSecp", "EditSecpDes", true}, EditSecp, bbSecp, EditSecpDes);
+  CriarLinha(GroupFiltros, grade, 9, esquerda,
+             {"Marca", "EditMarca", "bbMarca", "EditMarcaDes", true}, EditMarca, bbMarca,
+             EditMarcaDes);
+  CriarLinha(GroupFiltros, grade, 1, direita,
+             {"Família", "EditFam", "bbFam", "EditFamDes", true}, EditFam, bbFam, EditFamDes);
+  CriarLinha(GroupFiltros, grade, 3, direita,
+             {"Categoria", "EditCat", "bbCat", "EditCatDes", true}, EditCat, bbCat, EditCatDes);
+  CriarLinha(GroupFiltros, grade, 5, direita,
+             {"Sub-Categoria", "EditSCat", "bbSCat", "EditSCatDes", true}, EditSCat, bbSCat,
+             EditSCatDes);
+  CriarLinha(GroupFiltros, grade, 7, direita,
+             {"Produto", "EditPro", "bbPro", "EditProDes", true}, EditPro, bbPro, EditProDes);
+  grade->setColumnMinimumWidth(3, 12);
+  grade->setColumnStretch(2, 1);
+  grade->setColumnStretch(6, 1);
+
+  rgSitEstoque = Nomeado(
+      new TRadioGroup(QStringLiteral("Condição"),
+                      {QStringLiteral("Todos"), QStringLiteral("Estoque Positivo"),
+                       QStringLiteral("Estoque Zero/Negativo")},
+                      3, GroupFiltros),
+      "rgSitEstoque");
+  rgSitEstoque->SetItemIndex(0);
+  grade->addWidget(rgSitEstoque, 11, esquerda, 1, 3);
+
+  ComboApr = Nomeado(new TComboBox(GroupFiltros), "ComboApr");
+  ComboApr->addItems({QStringLiteral("Geral"), QStringLiteral("Fornecedor"),
+                      QStringLiteral("Produto")});
+  ComboApr->SetItemIndex(0);
+  ComboOrdem = Nomeado(new TComboBox(GroupFiltros), "ComboOrdem");
+  ComboOrdem->addItems({QStringLiteral("Desc.Produto"), QStringLiteral("Cód.Produto"), QString()});
+  ComboOrdem->SetItemIndex(0);
+  auto* listas = new QHBoxLayout;
+  listas->addLayout(Rotulado(GroupFiltros, QStringLiteral("Agrupamento"), ComboApr), 1);
+  listas->addLayout(Rotulado(GroupFiltros, QStringLiteral("Ordem"), ComboOrdem), 1);
+  grade->addLayout(listas, 9, direita, 2, 3, Qt::AlignBottom);
+  grade->setRowStretch(12, 1);
+
+  Panel2 = Nomeado(new QWidget(this), "Panel2");
+  Panel2->setFixedHeight(45);
+  rgFormato = Nomeado(new TRadioGroup(QStringLiteral("Formato"),
+                                      {QStringLiteral("Visualização"), QStringLiteral("PDF"),
+                                       QStringLiteral("Excel(XLS)")},
+                                      3, Panel2),
+                      "rgFormato");
+  rgFormato->SetItemIndex(0);
+  bbSelecionar = Nomeado(new TBitBtn(QStringLiteral("&Imprimir"), Panel2), "bbSelecionar");
+  bbSelecionar->setFixedSize(120, 30);
+  bbSelecionar->SetGlyph(style()->standardIcon(QStyle::SP_DialogApplyButton));
+  bbSelecionar->OnClick = [this](QObject* Sender) { bbSelecionarClick(Sender); };
+  auto* rodape = new QHBoxLayout(Panel2);
+  rodape->setContentsMargins(8, 0, 8, 0);
+  rodape->addWidget(rgFormato);
+  rodape->addStretch();
+  rodape->addWidget(bbSelecionar);
+  janela->addWidget(Panel2);
+
+  StatusBar1 = Nomeado(new TStatusBar({300, 100, 50}, this), "StatusBar1");
+  janela->addWidget(StatusBar1);
+
+  QList<QWidget*> ordem{DTAte,   EditEmp, EditForn, EditDep,  EditSecp, EditMarca,
+                        EditFam, EditCat, EditSCat, EditPro};
+  ordem += rgSitEstoque->Botoes();
+  ordem += {ComboApr, ComboOrdem};
+  ordem += rgFormato->Botoes();
+  ordem += bbSelecionar;
+  for (qsizetype i = 1; i < ordem.size(); ++i) QWidget::setTabOrder(ordem[i - 1], ordem[i]);
 }
 
 void TFormControleInventario::FormCreate(QObject*) {
@@ -47,4 +240,21 @@ void TFormControleInventario::IniciarSessao() {
   conexao.SetParam(QStringLiteral("password"), Senha);
   conexao.SetParam(QStringLiteral("database"), Banco);
   conexao.Open();
+}
+
+void TFormControleInventario::bbSelecionarClick(QObject*) {
+  TRelatorioVisualizador relatorio(QStringLiteral("zl_trevalis_novo"));
+  relatorio.addParametro(QStringLiteral("P_DTDE"), DTAte->DateTime());
+  relatorio.addParametro(QStringLiteral("P_USU"), CodigoFuncionarioLogado);
+  const std::pair<const char*, const TEdit*> codigos[] = {
+      {"P_EMP", EditEmp},     {"P_FORN", EditForn}, {"P_DEPP", EditDep},
+      {"P_SECP", EditSecp},   {"P_MARCA", EditMarca}, {"P_FAM", EditFam},
+      {"P_CAT", EditCat},     {"P_SCAT", EditSCat}, {"P_PRO", EditPro}};
+  for (const auto& [chave, edit] : codigos) {
+    relatorio.addParametro(QString::fromLatin1(chave), CodigoDoFiltro(edit));
+  }
+  relatorio.addParametro(QStringLiteral("P_SITEST"), rgSitEstoque->ItemIndex());
+  relatorio.addParametro(QStringLiteral("P_AGRUP"), ComboApr->ItemIndex());
+  relatorio.addParametro(QStringLiteral("P_ORDEM"), ComboOrdem->ItemIndex());
+  relatorio.executar(FormatoDoItem(rgFormato->ItemIndex()));
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <cstdint>
 
+class QGridLayout;
+
 // The session handed over on the command line, read once at start-up. The password lives in
 // memory only.
 extern QString Servidor;
@@ -22,9 +24,50 @@ class TFormControleInventario : public TForm {
   int32_t CodigoEmpresaLogada = 0;
   int32_t CodigoFuncionarioLogado = 0;
 
+  QLabel* PanelTitulo;
+  QGroupBox* GroupFiltros;
+  QGroupBox* GroupEstoque;
   TDateTimePicker* DTAte;
+  TEdit* EditEmp;
+  TBitBtn* bbEmp;
+  TEdit* EditEmpDes;
+  TEdit* EditForn;
+  TBitBtn* bbForn;
+  TEdit* EditFornDes;
+  TEdit* EditDep;
+  TBitBtn* bbDep;
+  TEdit* EditDepDes;
+  TEdit* EditSecp;
+  TBitBtn* bbSecp;
+  TEdit* EditSecpDes;
+  TEdit* EditMarca;
+  TBitBtn* bbMarca;
+  TEdit* EditMarcaDes;
+  TEdit* EditFam;
+  TBitBtn* bbFam;
+  TEdit* EditFamDes;
+  TEdit* EditCat;
+  TBitBtn* bbCat;
+  TEdit* EditCatDes;
+  TEdit* EditSCat;
+  TBitBtn* bbSCat;
+  TEdit* EditSCatDes;
+  TEdit* EditPro;
+  TBitBtn* bbPro;
+  TEdit* EditProDes;
+  TRadioGroup* rgSitEstoque;
+  TComboBox* ComboApr;
+  TComboBox* ComboOrdem;
+  QWidget* Panel2;
+  TRadioGroup* rgFormato;
+  TBitBtn* bbSelecionar;
+  TStatusBar* StatusBar1;
+
+  // The click on "&Imprimir": starts the viewer with the report and the fourteen filters.
+  void bbSelecionarClick(QObject* Sender);
 
  private:
+  void CriarControles();
   void FormCreate(QObject* Sender);
   // Reads the command line and opens the session; any failure ends it at the failing step.
   void IniciarSessao();

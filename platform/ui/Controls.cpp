@@ -112,7 +112,7 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent), TWinControl(this) {
 }
 
 void TEdit::SetCharCaseUpper() {
-  connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
+  connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
     const QString upper = text.toUpper();
     if (upper == text) return;
     const int cursor = cursorPosition();
@@ -224,10 +224,28 @@ TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, int c
       fItems(items),
       fButtons(new QButtonGroup(this)) {
   auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(6, 0, 6, 2);
+  grid->setVerticalSpacing(0);
   for (int i = 0; i < items.size(); ++i) {
     auto* button = new QRadioButton(items[i], this);
     fButtons->addButton(button, i);
     grid->addWidget(button, i / columns, i % columns);
+  }
+  connect(fButtons, &QButtonGroup::idToggled, this, [this] { AjustarTab(); });
+  AjustarTab();
+}
+
+QList<QWidget*> TRadioGroup::Botoes() const {
+  QList<QWidget*> botoes;
+  for (QAbstractButton* button : fButtons->buttons()) botoes.append(button);
+  return botoes;
+}
+
+void TRadioGroup::AjustarTab() {
+  const int selecionado = qMax(0, ItemIndex());
+  for (QAbstractButton* button : fButtons->buttons()) {
+    button->setFocusPolicy(fButtons->id(button) == selecionado ? Qt::StrongFocus
+                                                               : Qt::ClickFocus);
   }
 }
 

@@ -82,7 +82,7 @@ class TEdit : public QLineEdit, public TWinControl {
   TNotifyEvent OnChange;
   QString Text() const { return text(); }
   void SetText(const QString& value) { setText(value); }
-  // Typed letters become capitals.
+  // Letters become capitals, typed or set.
   void SetCharCaseUpper();
 
  protected:
@@ -170,8 +170,12 @@ class TRadioGroup : public QGroupBox, public TWinControl {
   int ItemIndex() const;
   void SetItemIndex(int index);
   QStringList Items() const { return fItems; }
+  // The radio buttons, in item order; Tab reaches only the selected one.
+  QList<QWidget*> Botoes() const;
 
  private:
+  void AjustarTab();
+
   QStringList fItems;
   QButtonGroup* fButtons;
 };

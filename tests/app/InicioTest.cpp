@@ -3,6 +3,7 @@
 #include "platform/ui/Application.h"
 #include "tests/support/Banco.h"
 #include "tests/support/Modal.h"
+#include "tests/support/QtGTest.h"
 
 #include <gtest/gtest.h>
 

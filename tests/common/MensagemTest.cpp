@@ -1,5 +1,6 @@
 #include "common/Eventos.h"
 #include "tests/support/Modal.h"
+#include "tests/support/QtGTest.h"
 
 #include <gtest/gtest.h>
 

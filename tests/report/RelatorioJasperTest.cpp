@@ -1,6 +1,7 @@
 #include "report/UnRelatorioJasper.h"
 #include "tests/support/JavaGravador.h"
 #include "tests/support/Modal.h"
+#include "tests/support/QtGTest.h"
 
 #include <gtest/gtest.h>
 

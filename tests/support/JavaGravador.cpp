@@ -3,7 +3,6 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QThread>
-#include <csignal>
 
 namespace {
 const QString kStandIn = QStringLiteral(TREVALIS_TEST_SUPPORT_DIR "/java");
@@ -43,8 +42,12 @@ bool JavaGravador::Lancado() const {
 bool JavaGravador::EmExecucao() const {
   QFile file(fPasta.filePath(QStringLiteral("argumentos.pid")));
   if (!file.open(QIODevice::ReadOnly)) return false;
-  const pid_t pid = file.readAll().trimmed().toInt();
-  return pid > 0 && kill(pid, 0) == 0;
+  // A process that has ended but was not reaped yet counts as ended.
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(file.readAll().trimmed())));
+  if (!stat.open(QIODevice::ReadOnly)) return false;
+  const QByteArray campos = stat.readAll();
+  const qsizetype fim = campos.lastIndexOf(')');
+  return fim > 0 && fim + 2 < campos.size() && campos[fim + 2] != 'Z' && campos[fim + 2] != 'X';
 }
 
 void JavaGravador::Segurar() {

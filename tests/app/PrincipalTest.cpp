@@ -1,0 +1,260 @@
+#include "app/UnPrincipal.h"
+#include "common/UnDM.h"
+#include "platform/ui/Application.h"
+#include "tests/support/JavaGravador.h"
+#include "tests/support/Modal.h"
+#include "tests/support/QtGTest.h"
+#include "tests/support/QtGTest.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QMap>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+namespace {
+// The window in the reduced state (no command line): it needs no database for any of this.
+class JanelaTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DM = fDM.get();
+    SetCommandLine({});
+    CaixaDeErro caixa;
+    AceitarCaixaDeErro(caixa);
+    fForm = std::make_unique<TFormControleInventario>();
+    ASSERT_TRUE(caixa.mostrada);
+  }
+  void TearDown() override {
+    fForm.reset();
+    DM = nullptr;
+  }
+  void Mostrar() {
+    fForm->show();
+    QApplication::setActiveWindow(fForm.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fForm.get()));
+  }
+  template <typename T>
+  T* Controle(const char* nome) {
+    return fForm->findChild<T*>(QString::fromLatin1(nome));
+  }
+
+  std::unique_ptr<TDM> fDM = std::make_unique<TDM>();
+  std::unique_ptr<TFormControleInventario> fForm;
+};
+
+const char* const kCodigos[] = {"EditEmp",  "EditForn", "EditDep",  "EditSecp", "EditMarca",
+                                "EditFam",  "EditCat",  "EditSCat", "EditPro"};
+
+TEST_F(JanelaTest, EveryControlHasItsNameKindAndStartValue) {
+  EXPECT_EQ(fForm->windowTitle(), "Controle de inventário");
+  EXPECT_EQ(fForm->size(), QSize(946, 430));
+  EXPECT_EQ(Controle<QLabel>("PanelTitulo")->text(), "Trevalis - Novo [v23.10.17.1]");
+  EXPECT_EQ(Controle<QLabel>("PanelTitulo")->height(), 30);
+  EXPECT_EQ(Controle<QGroupBox>("GroupFiltros")->title(), "Filtros");
+  EXPECT_EQ(Controle<QGroupBox>("GroupEstoque")->title(), "Estoque do dia");
+  EXPECT_EQ(Controle<TDateTimePicker>("DTAte")->displayFormat(), "dd/MM/yyyy");
+  EXPECT_TRUE(Controle<TDateTimePicker>("DTAte")->calendarPopup());
+  for (const char* codigo : kCodigos) {
+    const QString nome = QString::fromLatin1(codigo);
+    auto* edit = Controle<TEdit>(codigo);
+    ASSERT_NE(edit, nullptr) << codigo;
+    EXPECT_EQ(edit->size(), QSize(71, 24));
+    auto* botao = fForm->findChild<TBitBtn*>("bb" + nome.mid(4));
+    ASSERT_NE(botao, nullptr) << codigo;
+    EXPECT_EQ(botao->text(), "...");
+    EXPECT_FALSE(botao->focusPolicy() & Qt::TabFocus);
+    auto* descricao = fForm->findChild<TEdit*>(nome + "Des");
+    ASSERT_NE(descricao, nullptr) << codigo;
+    EXPECT_TRUE(descricao->isReadOnly());
+    EXPECT_FALSE(descricao->focusPolicy() & Qt::TabFocus);
+  }
+  for (const char* restrita : {"EditSecpDes", "EditMarcaDes", "EditFamDes", "EditCatDes",
+                               "EditSCatDes", "EditProDes"}) {
+    auto* descricao = Controle<TEdit>(restrita);
+    EXPECT_EQ(descricao->maxLength(), 40);
+    descricao->SetText("açúcar cristal");
+    EXPECT_EQ(descricao->Text(), "AÇÚCAR CRISTAL");
+    EXPECT_EQ(descricao->toolTip(), "AÇÚCAR CRISTAL");
+  }
+  EXPECT_EQ(Controle<TRadioGroup>("rgSitEstoque")->Items(),
+            (QStringList{"Todos", "Estoque Positivo", "Estoque Zero/Negativo"}));
+  EXPECT_EQ(Controle<TRadioGroup>("rgSitEstoque")->ItemIndex(), 0);
+  EXPECT_EQ(Controle<TRadioGroup>("rgFormato")->Items(),
+            (QStringList{"Visualização", "PDF", "Excel(XLS)"}));
+  EXPECT_EQ(Controle<TRadioGroup>("rgFormato")->ItemIndex(), 0);
+  auto* apr = Controle<TComboBox>("ComboApr");
+  EXPECT_EQ(apr->count(), 3);
+  EXPECT_EQ(apr->itemText(2), "Produto");
+  EXPECT_EQ(apr->ItemIndex(), 0);
+  auto* ordem = Controle<TComboBox>("ComboOrdem");
+  EXPECT_EQ(ordem->count(), 3);
+  EXPECT_EQ(ordem->itemText(1), "Cód.Produto");
+  EXPECT_EQ(ordem->itemText(2), "");
+  EXPECT_EQ(ordem->ItemIndex(), 0);
+  EXPECT_EQ(Controle<TBitBtn>("bbSelecionar")->text(), "&Imprimir");
+  EXPECT_EQ(Controle<TBitBtn>("bbSelecionar")->size(), QSize(120, 30));
+  EXPECT_FALSE(Controle<TBitBtn>("bbSelecionar")->icon().isNull());
+  EXPECT_EQ(Controle<QWidget>("Panel2")->height(), 45);
+  auto* status = Controle<TStatusBar>("StatusBar1");
+  EXPECT_EQ(status->Panel(0)->width(), 300);
+  EXPECT_EQ(status->Panel(1)->width(), 100);
+  EXPECT_EQ(status->Panel(2)->width(), 50);
+}
+
+// The leaf controls of the window, which must never overlap.
+QList<QWidget*> Folhas(QWidget* janela) {
+  QList<QWidget*> folhas;
+  for (QWidget* w : janela->findChildren<QWidget*>()) {
+    // A drop-down list's or a date picker's own line edit is part of it.
+    if (qobject_cast<QComboBox*>(w->parentWidget()) ||
+        qobject_cast<QAbstractSpinBox*>(w->parentWidget())) {
+      continue;
+    }
+    if (qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractButton*>(w) ||
+        qobject_cast<QComboBox*>(w) || qobject_cast<QDateEdit*>(w) ||
+        (qobject_cast<QLabel*>(w) && !w->objectName().isEmpty())) {
+      if (w->isVisibleTo(janela)) folhas.append(w);
+    }
+  }
+  return folhas;
+}
+
+TEST_F(JanelaTest, GrowsWithoutOverlapsAndNeverNeedsMoreThanTheBaseSize) {
+  Mostrar();
+  EXPECT_LE(fForm->minimumSizeHint().width(), 946);
+  EXPECT_LE(fForm->minimumSizeHint().height(), 430);
+  int larguraBase = 0;
+  for (QSize tamanho : {QSize(946, 430), QSize(1400, 800)}) {
+    fForm->resize(tamanho);
+    QApplication::processEvents();
+    const QList<QWidget*> folhas = Folhas(fForm.get());
+    ASSERT_GE(folhas.size(), 38);
+    for (qsizetype i = 0; i < folhas.size(); ++i) {
+      const QRect a(folhas[i]->mapTo(fForm.get(), QPoint(0, 0)), folhas[i]->size());
+      EXPECT_TRUE(fForm->rect().contains(a)) << folhas[i]->objectName().toStdString();
+      for (qsizetype j = i + 1; j < folhas.size(); ++j) {
+        const QRect b(folhas[j]->mapTo(fForm.get(), QPoint(0, 0)), folhas[j]->size());
+        EXPECT_FALSE(a.intersects(b)) << folhas[i]->objectName().toStdString() << " / "
+                                      << folhas[j]->objectName().toStdString();
+      }
+    }
+    const int largura = Controle<TEdit>("EditFornDes")->width();
+    EXPECT_GT(largura, larguraBase);
+    larguraBase = largura;
+  }
+}
+
+TEST_F(JanelaTest, TabVisitsTheFiltersInOrderAndSkipsButtonsAndDescriptions) {
+  Mostrar();
+  fForm->FocusControl(fForm->DTAte);
+  const QStringList esperada{"EditEmp",  "EditForn", "EditDep",      "EditSecp",     "EditMarca",
+                             "EditFam",  "EditCat",  "EditSCat",     "EditPro",      "rgSitEstoque",
+                             "ComboApr", "ComboOrdem", "rgFormato", "bbSelecionar", "DTAte"};
+  QStringList visitados;
+  for (qsizetype i = 0; i < esperada.size(); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    visitados.append(fForm->ActiveControl() ? fForm->ActiveControl()->objectName() : "?");
+  }
+  EXPECT_EQ(visitados, esperada);
+}
+
+// The fourteen parameters as the viewer receives them, with the defaults of an untouched window.
+QStringList Parametros(const QMap<QString, QString>& diferentes) {
+  QStringList parametros;
+  for (const char* chave : {"P_DTDE", "P_USU", "P_EMP", "P_FORN", "P_DEPP", "P_SECP", "P_MARCA",
+                            "P_FAM", "P_CAT", "P_SCAT", "P_PRO", "P_SITEST", "P_AGRUP",
+                            "P_ORDEM"}) {
+    const QString k = QString::fromLatin1(chave);
+    const QString padrao = k == "P_DTDE" ? "2024-03-31" : k == "P_USU" ? "7" : "0";
+    parametros.append(k + "=" + diferentes.value(k, padrao));
+  }
+  return parametros;
+}
+
+struct Impressao {
+  const char* descricao;
+  std::function<void(TFormControleInventario*)> preparar;
+  const char* formato;
+  QMap<QString, QString> parametros;
+};
+
+class ImpressaoTest : public JanelaTest, public ::testing::WithParamInterface<Impressao> {};
+
+TEST_P(ImpressaoTest, StartsTheViewerWithTheReportTheFormatAndTheFourteenParameters) {
+  const Impressao& caso = GetParam();
+  JavaGravador java;
+  fForm->CodigoFuncionarioLogado = 7;
+  fForm->DTAte->SetDateTime(QDateTime(QDate(2024, 3, 31), QTime(12, 0)));
+  caso.preparar(fForm.get());
+  QTest::mouseClick(fForm->bbSelecionar, Qt::LeftButton);
+  const QStringList argumentos = java.Argumentos();
+  ASSERT_EQ(argumentos.size(), 20) << argumentos.join(' ').toStdString();
+  EXPECT_TRUE(argumentos[3].endsWith("/relatorios/zl_trevalis_novo"));
+  EXPECT_EQ(argumentos[4], caso.formato);
+  EXPECT_EQ(argumentos[5], "N");
+  EXPECT_EQ(argumentos.mid(6), Parametros(caso.parametros));
+}
+
+void Digitar(QWidget* w, const QString& texto) {
+  w->setFocus();
+  QTest::keyClicks(w, texto);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Filtros, ImpressaoTest,
+    ::testing::Values(
+        Impressao{"defaults", [](auto*) {}, "VIS", {}},
+        Impressao{"leading zeros", [](auto* f) { Digitar(f->EditEmp, "007"); }, "VIS",
+                  {{"P_EMP", "7"}}},
+        Impressao{"a comma makes it no whole number", [](auto* f) { Digitar(f->EditForn, "1,2"); },
+                  "VIS", {{"P_FORN", "0"}}},
+        Impressao{"outside 32 bits", [](auto* f) { f->EditPro->SetText("99999999999"); }, "VIS",
+                  {{"P_PRO", "0"}}},
+        Impressao{"every code field in its own parameter",
+                  [](auto* f) {
+                    int codigo = 1;
+                    for (TEdit* e : {f->EditEmp, f->EditForn, f->EditDep, f->EditSecp,
+                                     f->EditMarca, f->EditFam, f->EditCat, f->EditSCat,
+                                     f->EditPro}) {
+                      e->SetText(QString::number(codigo++));
+                    }
+                  },
+                  "VIS",
+                  {{"P_EMP", "1"}, {"P_FORN", "2"}, {"P_DEPP", "3"}, {"P_SECP", "4"},
+                   {"P_MARCA", "5"}, {"P_FAM", "6"}, {"P_CAT", "7"}, {"P_SCAT", "8"},
+                   {"P_PRO", "9"}}},
+        Impressao{"PDF", [](auto* f) { f->rgFormato->SetItemIndex(1); }, "PDF", {}},
+        Impressao{"Excel", [](auto* f) { f->rgFormato->SetItemIndex(2); }, "XLS", {}},
+        Impressao{"condition", [](auto* f) { f->rgSitEstoque->SetItemIndex(2); }, "VIS",
+                  {{"P_SITEST", "2"}}},
+        Impressao{"grouping by product", [](auto* f) { f->ComboApr->SetItemIndex(2); }, "VIS",
+                  {{"P_AGRUP", "2"}}},
+        Impressao{"the empty order item", [](auto* f) { f->ComboOrdem->SetItemIndex(2); }, "VIS",
+                  {{"P_ORDEM", "2"}}},
+        Impressao{"text typed into a list", [](auto* f) { Digitar(f->ComboApr, "Marca"); }, "VIS",
+                  {{"P_AGRUP", "-1"}}},
+        Impressao{"a date picked at midnight",
+                  [](auto* f) { f->DTAte->SetDateTime(QDateTime(QDate(2024, 3, 31), QTime())); },
+                  "VIS", {}},
+        Impressao{"a date picked a second before midnight",
+                  [](auto* f) {
+                    f->DTAte->SetDateTime(QDateTime(QDate(2024, 3, 31), QTime(23, 59, 59)));
+                  },
+                  "VIS", {}},
+        Impressao{"no employee after a failed start", [](auto* f) { f->CodigoFuncionarioLogado = 0; },
+                  "VIS", {{"P_USU", "0"}}}),
+    [](const auto& info) { return "Caso" + std::to_string(info.index); });
+
+TEST_F(JanelaTest, AltIPressesImprimir) {
+  JavaGravador java;
+  Mostrar();
+  QTest::keyClick(fForm.get(), Qt::Key_I, Qt::AltModifier);
+  // An access key clicks the button a moment later, from the event loop.
+  QDeadlineTimer prazo(5000);
+  while (!java.Lancado() && !prazo.hasExpired()) QTest::qWait(20);
+  EXPECT_EQ(java.Argumentos().value(4), "VIS");
+}
+}  // namespace
