@@ -15,7 +15,8 @@ fi
 echo "No display found: running the window under a virtual display (Xvfb) for a screenshot."
 screenshot=$TREVALIS_BUILD/demo-screenshot.png
 export TREVALIS_SCREENSHOT=$screenshot
-xvfb-run -a -s "-screen 0 1024x600x24" bash -c '
+# The virtual screen is the window's size, so the screenshot shows the window alone.
+xvfb-run -a -s "-screen 0 946x430x24" bash -c '
   "$0" "$@" &
   window=$!
   sleep 4

@@ -4,7 +4,6 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-export PGDATABASE_ADMIN=${PGDATABASE:-postgres}
 export TREVALIS_DEMO_DATABASE=trevalis_demo
 export TREVALIS_DEMO_USER=trevalis_leitura
 TREVALIS_DEMO_PASSWORD=$(random_password)
