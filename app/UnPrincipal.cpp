@@ -27,28 +27,55 @@ T* Nomeado(T* widget, const char* nome) {
   return widget;
 }
 
-// One lookup row: its label above, then the code field, the "..." button and the description.
+using Form = TFormControleInventario;
+
+// One lookup row: its label above, then the code field Edit<name>, the "..." button bb<name> and
+// the description Edit<name>Des.
 struct LinhaLookup {
   const char* rotulo;
-  const char* codigo;
-  const char* botao;
-  const char* descricao;
+  const char* nome;
+  int linha;  // a row takes two grid rows: the label's and the fields'
+  int coluna;
   // The description is upper case, at most 40 characters, and shows itself as a hint.
   bool descricaoRestrita;
+  TEdit* Form::*codigo;
+  TBitBtn* Form::*botao;
+  TEdit* Form::*descricao;
 };
 
-void CriarLinha(QWidget* pai, QGridLayout* grade, int linha, int coluna, const LinhaLookup& l,
-                TEdit*& codigo, TBitBtn*& botao, TEdit*& descricao) {
+constexpr int kEsquerda = 0;
+constexpr int kDireita = 4;
+
+// Left column from the top, then the right one.
+const LinhaLookup kLinhas[] = {
+    {"Empresa", "Emp", 1, kEsquerda, false, &Form::EditEmp, &Form::bbEmp, &Form::EditEmpDes},
+    {"Fornecedor", "Forn", 3, kEsquerda, false, &Form::EditForn, &Form::bbForn,
+     &Form::EditFornDes},
+    {"Departamento", "Dep", 5, kEsquerda, false, &Form::EditDep, &Form::bbDep, &Form::EditDepDes},
+    {"Seção", "Secp", 7, kEsquerda, true, &Form::EditSecp, &Form::bbSecp, &Form::EditSecpDes},
+    {"Marca", "Marca", 9, kEsquerda, true, &Form::EditMarca, &Form::bbMarca, &Form::EditMarcaDes},
+    {"Família", "Fam", 1, kDireita, true, &Form::EditFam, &Form::bbFam, &Form::EditFamDes},
+    {"Categoria", "Cat", 3, kDireita, true, &Form::EditCat, &Form::bbCat, &Form::EditCatDes},
+    {"Sub-Categoria", "SCat", 5, kDireita, true, &Form::EditSCat, &Form::bbSCat,
+     &Form::EditSCatDes},
+    {"Produto", "Pro", 7, kDireita, true, &Form::EditPro, &Form::bbPro, &Form::EditProDes},
+};
+
+void CriarLinha(Form* form, QWidget* pai, QGridLayout* grade, const LinhaLookup& l) {
+  const QString nome = QString::fromLatin1(l.nome);
   auto* rotulo = new TLabel(QString::fromUtf8(l.rotulo), pai);
-  codigo = Nomeado(new TEdit(pai), l.codigo);
+  auto* codigo = new TEdit(pai);
+  codigo->setObjectName(QStringLiteral("Edit") + nome);
   codigo->setFixedSize(kLarguraCodigo, kAlturaCodigo);
   codigo->setFont(QFont(QStringLiteral("MS Sans Serif"), 10));
   rotulo->setBuddy(codigo);
-  botao = Nomeado(new TBitBtn(QStringLiteral("..."), pai), l.botao);
+  auto* botao = new TBitBtn(QStringLiteral("..."), pai);
+  botao->setObjectName(QStringLiteral("bb") + nome);
   botao->setFixedSize(30, 21);
   botao->setAutoDefault(false);
   botao->SetTabStop(false);
-  descricao = Nomeado(new TEdit(pai), l.descricao);
+  auto* descricao = new TEdit(pai);
+  descricao->setObjectName(QStringLiteral("Edit") + nome + QStringLiteral("Des"));
   descricao->setMinimumWidth(kMinimoDescricao);
   descricao->setFixedHeight(25);
   descricao->setReadOnly(true);
@@ -60,10 +87,13 @@ void CriarLinha(QWidget* pai, QGridLayout* grade, int linha, int coluna, const L
     QObject::connect(descricao, &QLineEdit::textChanged, descricao,
                      [descricao] { descricao->setToolTip(descricao->Text()); });
   }
-  grade->addWidget(rotulo, linha, coluna, 1, 3);
-  grade->addWidget(codigo, linha + 1, coluna);
-  grade->addWidget(botao, linha + 1, coluna + 1);
-  grade->addWidget(descricao, linha + 1, coluna + 2);
+  grade->addWidget(rotulo, l.linha, l.coluna, 1, 3);
+  grade->addWidget(codigo, l.linha + 1, l.coluna);
+  grade->addWidget(botao, l.linha + 1, l.coluna + 1);
+  grade->addWidget(descricao, l.linha + 1, l.coluna + 2);
+  form->*l.codigo = codigo;
+  form->*l.botao = botao;
+  form->*l.descricao = descricao;
 }
 
 QVBoxLayout* Rotulado(QWidget* pai, const QString& rotulo, QWidget* controle) {
@@ -135,31 +165,7 @@ void TFormControleInventario::CriarControles() {
   estoque->addStretch();
   grade->addWidget(GroupEstoque, 0, 0, 1, 3);
 
-  // Left column from the top, then the right one; a row takes two grid rows.
-  constexpr int esquerda = 0;
-  constexpr int direita = 4;
-  CriarLinha(GroupFiltros, grade, 1, esquerda,
-             {"Empresa", "EditEmp", "bbEmp", "EditEmpDes", false}, EditEmp, bbEmp, EditEmpDes);
-  CriarLinha(GroupFiltros, grade, 3, esquerda,
-             {"Fornecedor", "EditForn", "bbForn", "EditFornDes", false}, EditForn, bbForn,
-             EditFornDes);
-  CriarLinha(GroupFiltros, grade, 5, esquerda,
-             {"Departamento", "EditDep", "bbDep", "EditDepDes", false}, EditDep, bbDep,
-             EditDepDes);
-  CriarLinha(GroupFiltros, grade, 7, esquerda,
-             {"Seção", "EditSecp", "bbSecp", "EditSecpDes", true}, EditSecp, bbSecp, EditSecpDes);
-  CriarLinha(GroupFiltros, grade, 9, esquerda,
-             {"Marca", "EditMarca", "bbMarca", "EditMarcaDes", true}, EditMarca, bbMarca,
-             EditMarcaDes);
-  CriarLinha(GroupFiltros, grade, 1, direita,
-             {"Família", "EditFam", "bbFam", "EditFamDes", true}, EditFam, bbFam, EditFamDes);
-  CriarLinha(GroupFiltros, grade, 3, direita,
-             {"Categoria", "EditCat", "bbCat", "EditCatDes", true}, EditCat, bbCat, EditCatDes);
-  CriarLinha(GroupFiltros, grade, 5, direita,
-             {"Sub-Categoria", "EditSCat", "bbSCat", "EditSCatDes", true}, EditSCat, bbSCat,
-             EditSCatDes);
-  CriarLinha(GroupFiltros, grade, 7, direita,
-             {"Produto", "EditPro", "bbPro", "EditProDes", true}, EditPro, bbPro, EditProDes);
+  for (const LinhaLookup& linha : kLinhas) CriarLinha(this, GroupFiltros, grade, linha);
   grade->setColumnMinimumWidth(3, 12);
   grade->setColumnStretch(2, 1);
   grade->setColumnStretch(6, 1);
@@ -171,7 +177,7 @@ void TFormControleInventario::CriarControles() {
                       3, GroupFiltros),
       "rgSitEstoque");
   rgSitEstoque->SetItemIndex(0);
-  grade->addWidget(rgSitEstoque, 11, esquerda, 1, 3);
+  grade->addWidget(rgSitEstoque, 11, kEsquerda, 1, 3);
 
   ComboApr = Nomeado(new TComboBox(GroupFiltros), "ComboApr");
   ComboApr->addItems({QStringLiteral("Geral"), QStringLiteral("Fornecedor"),
@@ -183,7 +189,7 @@ void TFormControleInventario::CriarControles() {
   auto* listas = new QHBoxLayout;
   listas->addLayout(Rotulado(GroupFiltros, QStringLiteral("Agrupamento"), ComboApr), 1);
   listas->addLayout(Rotulado(GroupFiltros, QStringLiteral("Ordem"), ComboOrdem), 1);
-  grade->addLayout(listas, 9, direita, 2, 3, Qt::AlignBottom);
+  grade->addLayout(listas, 9, kDireita, 2, 3, Qt::AlignBottom);
   grade->setRowStretch(12, 1);
 
   Panel2 = Nomeado(new QWidget(this), "Panel2");
