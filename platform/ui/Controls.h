@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -115,15 +114,6 @@ class TMemo : public QPlainTextEdit, public TWinControl {
   void SetText(const QString& text);
   QString Text() const { return toPlainText(); }
   int LineCount() const;
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
-};
-
-class TCheckBox : public QCheckBox, public TWinControl {
-  Q_OBJECT
- public:
-  explicit TCheckBox(const QString& caption = QString(), QWidget* parent = nullptr);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
