@@ -49,8 +49,7 @@ constexpr int kDireita = 4;
 // Left column from the top, then the right one.
 const LinhaLookup kLinhas[] = {
     {"Empresa", "Emp", 1, kEsquerda, false, &Form::EditEmp, &Form::bbEmp, &Form::EditEmpDes},
-    {"Fornecedor", "Forn", 3, kEsquerda, false, &Form::EditForn, &Form::bbForn,
-     &Form::EditFornDes},
+    {"Fornecedor", "Forn", 3, kEsquerda, false, &Form::EditForn, &Form::bbForn, &Form::EditFornDes},
     {"Departamento", "Dep", 5, kEsquerda, false, &Form::EditDep, &Form::bbDep, &Form::EditDepDes},
     {"Seção", "Secp", 7, kEsquerda, true, &Form::EditSecp, &Form::bbSecp, &Form::EditSecpDes},
     {"Marca", "Marca", 9, kEsquerda, true, &Form::EditMarca, &Form::bbMarca, &Form::EditMarcaDes},
@@ -107,7 +106,9 @@ QVBoxLayout* Rotulado(QWidget* pai, const QString& rotulo, QWidget* controle) {
 }
 
 // A code as the report wants it: 0 when empty, not a whole number, or outside 32 bits.
-int32_t CodigoDoFiltro(const TEdit* edit) { return TryStrToInt(edit->Text()).value_or(0); }
+int32_t CodigoDoFiltro(const TEdit* edit) {
+  return TryStrToInt(edit->Text()).value_or(0);
+}
 
 TFormatoSaida FormatoDoItem(int item) {
   switch (item) {
@@ -137,8 +138,8 @@ void TFormControleInventario::CriarControles() {
   janela->setContentsMargins(0, 0, 0, 0);
   janela->setSpacing(0);
 
-  PanelTitulo = Nomeado(new QLabel(QStringLiteral("Trevalis - Novo [v23.10.17.1]"), this),
-                        "PanelTitulo");
+  PanelTitulo =
+      Nomeado(new QLabel(QStringLiteral("Trevalis - Novo [v23.10.17.1]"), this), "PanelTitulo");
   PanelTitulo->setFixedHeight(30);
   PanelTitulo->setAlignment(Qt::AlignCenter);
   PanelTitulo->setStyleSheet(QStringLiteral(
@@ -155,8 +156,8 @@ void TFormControleInventario::CriarControles() {
   grade->setVerticalSpacing(1);
   janela->addWidget(GroupFiltros, 1);
 
-  GroupEstoque = Nomeado(new QGroupBox(QStringLiteral("Estoque do dia"), GroupFiltros),
-                         "GroupEstoque");
+  GroupEstoque =
+      Nomeado(new QGroupBox(QStringLiteral("Estoque do dia"), GroupFiltros), "GroupEstoque");
   DTAte = Nomeado(new TDateTimePicker(GroupEstoque), "DTAte");
   DTAte->setFixedWidth(120);
   auto* estoque = new QHBoxLayout(GroupEstoque);
@@ -170,18 +171,18 @@ void TFormControleInventario::CriarControles() {
   grade->setColumnStretch(2, 1);
   grade->setColumnStretch(6, 1);
 
-  rgSitEstoque = Nomeado(
-      new TRadioGroup(QStringLiteral("Condição"),
-                      {QStringLiteral("Todos"), QStringLiteral("Estoque Positivo"),
-                       QStringLiteral("Estoque Zero/Negativo")},
-                      3, GroupFiltros),
-      "rgSitEstoque");
+  rgSitEstoque =
+      Nomeado(new TRadioGroup(QStringLiteral("Condição"),
+                              {QStringLiteral("Todos"), QStringLiteral("Estoque Positivo"),
+                               QStringLiteral("Estoque Zero/Negativo")},
+                              3, GroupFiltros),
+              "rgSitEstoque");
   rgSitEstoque->SetItemIndex(0);
   grade->addWidget(rgSitEstoque, 11, kEsquerda, 1, 3);
 
   ComboApr = Nomeado(new TComboBox(GroupFiltros), "ComboApr");
-  ComboApr->addItems({QStringLiteral("Geral"), QStringLiteral("Fornecedor"),
-                      QStringLiteral("Produto")});
+  ComboApr->addItems(
+      {QStringLiteral("Geral"), QStringLiteral("Fornecedor"), QStringLiteral("Produto")});
   ComboApr->SetItemIndex(0);
   ComboOrdem = Nomeado(new TComboBox(GroupFiltros), "ComboOrdem");
   ComboOrdem->addItems({QStringLiteral("Desc.Produto"), QStringLiteral("Cód.Produto"), QString()});
@@ -214,8 +215,8 @@ void TFormControleInventario::CriarControles() {
   StatusBar1 = Nomeado(new TStatusBar({300, 100, 50}, this), "StatusBar1");
   janela->addWidget(StatusBar1);
 
-  QList<QWidget*> ordem{DTAte,   EditEmp, EditForn, EditDep,  EditSecp, EditMarca,
-                        EditFam, EditCat, EditSCat, EditPro};
+  QList<QWidget*> ordem{DTAte,     EditEmp, EditForn, EditDep,  EditSecp,
+                        EditMarca, EditFam, EditCat,  EditSCat, EditPro};
   ordem += rgSitEstoque->Botoes();
   ordem += {ComboApr, ComboOrdem};
   ordem += rgFormato->Botoes();
@@ -253,9 +254,9 @@ void TFormControleInventario::bbSelecionarClick(QObject*) {
   relatorio.addParametro(QStringLiteral("P_DTDE"), DTAte->DateTime());
   relatorio.addParametro(QStringLiteral("P_USU"), CodigoFuncionarioLogado);
   const std::pair<const char*, const TEdit*> codigos[] = {
-      {"P_EMP", EditEmp},     {"P_FORN", EditForn}, {"P_DEPP", EditDep},
-      {"P_SECP", EditSecp},   {"P_MARCA", EditMarca}, {"P_FAM", EditFam},
-      {"P_CAT", EditCat},     {"P_SCAT", EditSCat}, {"P_PRO", EditPro}};
+      {"P_EMP", EditEmp},   {"P_FORN", EditForn},   {"P_DEPP", EditDep},
+      {"P_SECP", EditSecp}, {"P_MARCA", EditMarca}, {"P_FAM", EditFam},
+      {"P_CAT", EditCat},   {"P_SCAT", EditSCat},   {"P_PRO", EditPro}};
   for (const auto& [chave, edit] : codigos) {
     relatorio.addParametro(QString::fromLatin1(chave), CodigoDoFiltro(edit));
   }

@@ -13,3 +13,8 @@ int Mensagem(const QString& Texto, TTiposMensagem TipoMensagem) {
   FormMens->Arranjar(TipoMensagem);
   return FormMens->ShowModal();
 }
+
+bool NaoPassouOnEnter = false;
+bool BotaoAtivo = false;
+QString ConteudoDBEditAntLook;
+int ColAntDBGridBL = 0;

@@ -34,14 +34,24 @@ const std::vector<Arranjo>& Arranjos() {
        {{&TFormMens::bbSim, &TFormMens::bbNao},
         {&TFormMens::bbNao, &TFormMens::bbCancel},
         {&TFormMens::bbCancel, &TFormMens::bbOk}},
-       {{&TFormMens::bbSim, "&Sim"}, {&TFormMens::bbNao, "&Não"}, {&TFormMens::bbCancel, "&Cancelar"}},
+       {{&TFormMens::bbSim, "&Sim"},
+        {&TFormMens::bbNao, "&Não"},
+        {&TFormMens::bbCancel, "&Cancelar"}},
        &TFormMens::ImgGrav,
        "Mensagem Confirma Gravação",
        &TFormMens::bbCancel},
-      {tmAdvertencia, {}, {{&TFormMens::bbOk, "&OK"}}, &TFormMens::ImgAdv,
-       "Mensagem de Advertência", &TFormMens::bbOk},
-      {tmInformacao, {}, {{&TFormMens::bbOk, "&OK"}}, &TFormMens::ImgInfo,
-       "Mensagem de Informação", &TFormMens::bbOk},
+      {tmAdvertencia,
+       {},
+       {{&TFormMens::bbOk, "&OK"}},
+       &TFormMens::ImgAdv,
+       "Mensagem de Advertência",
+       &TFormMens::bbOk},
+      {tmInformacao,
+       {},
+       {{&TFormMens::bbOk, "&OK"}},
+       &TFormMens::ImgInfo,
+       "Mensagem de Informação",
+       &TFormMens::bbOk},
       {tmConfirmacao,
        {{&TFormMens::bbSim, &TFormMens::bbCancel}, {&TFormMens::bbNao, &TFormMens::bbOk}},
        {{&TFormMens::bbSim, "&Sim"}, {&TFormMens::bbNao, "&Não"}},
@@ -58,12 +68,18 @@ const std::vector<Arranjo>& Arranjos() {
        {{&TFormMens::bbSim, &TFormMens::bbNao},
         {&TFormMens::bbNao, &TFormMens::bbCancel},
         {&TFormMens::bbCancel, &TFormMens::bbOk}},
-       {{&TFormMens::bbSim, "&Alterar"}, {&TFormMens::bbNao, "&Excluir"}, {&TFormMens::bbCancel, "&Cancelar"}},
+       {{&TFormMens::bbSim, "&Alterar"},
+        {&TFormMens::bbNao, "&Excluir"},
+        {&TFormMens::bbCancel, "&Cancelar"}},
        &TFormMens::ImgResAEC,
        "Atenção",
        &TFormMens::bbSim},
       // Errors: an OK button under the error icon.
-      {tmErro, {}, {{&TFormMens::bbOk, "&OK"}}, &TFormMens::ImgErro, "Mensagem de Erro",
+      {tmErro,
+       {},
+       {{&TFormMens::bbOk, "&OK"}},
+       &TFormMens::ImgErro,
+       "Mensagem de Erro",
        &TFormMens::bbOk},
   };
   return arranjos;
@@ -168,4 +184,6 @@ void TFormMens::FormKeyPress(QObject*, QChar& Key) {
   }
 }
 
-void TFormMens::Timer1Timer(QObject*) { QApplication::alert(this, 500); }
+void TFormMens::Timer1Timer(QObject*) {
+  QApplication::alert(this, 500);
+}

@@ -30,3 +30,8 @@ class EDatabaseError : public Exception {
 class EListError : public Exception {
   using Exception::Exception;
 };
+
+// A value outside the range its destination holds.
+class ERangeError : public Exception {
+  using Exception::Exception;
+};

@@ -11,7 +11,7 @@ void StartDetached(const QString& program, const QStringList& arguments) {
   // The viewer's own output goes where the program's goes; it reads nothing from us.
   process.setStandardInputFile(QProcess::nullDevice());
   if (!process.startDetached()) {
-    throw Exception(QStringLiteral("Não foi possível iniciar %1: %2")
-                        .arg(program, process.errorString()));
+    throw Exception(
+        QStringLiteral("Não foi possível iniciar %1: %2").arg(program, process.errorString()));
   }
 }

@@ -57,15 +57,16 @@ QString TRelatorioVisualizador::TextoComando(const QString& rel, const QString& 
                                              const QString& formato_saida,
                                              const QString& valida_parametros) {
   QString texto = QStringLiteral(" /k java -jar ") + CaminhoNaPasta(kVisualizador) +
-                  QStringLiteral("  ") + kAssinatura + u' ' + CaminhoNaPasta(kPastaRelatorios + rel) +
-                  u' ' + formato_saida + u' ' + valida_parametros;
+                  QStringLiteral("  ") + kAssinatura + u' ' +
+                  CaminhoNaPasta(kPastaRelatorios + rel) + u' ' + formato_saida + u' ' +
+                  valida_parametros;
   if (!parametros.isEmpty()) texto += u' ' + parametros;
   return texto;
 }
 
 QStringList TRelatorioVisualizador::ArgumentosJava(const QString& rel, const QString& parametros,
-                                                  const QString& formato_saida,
-                                                  const QString& valida_parametros) {
+                                                   const QString& formato_saida,
+                                                   const QString& valida_parametros) {
   return QStringList{QStringLiteral("-jar"),
                      CaminhoNaPasta(kVisualizador),
                      kAssinatura,

@@ -45,8 +45,7 @@ class TRelatorioVisualizador : public TRelatorioJasper {
   // The same command line as the arguments of `java`, one per piece: the program folder stays
   // one argument whatever it holds, and each blank-separated parameter is one argument.
   static QStringList ArgumentosJava(const QString& rel, const QString& parametros,
-                                    const QString& formato_saida,
-                                    const QString& valida_parametros);
+                                    const QString& formato_saida, const QString& valida_parametros);
 
   // The text of the parameters: each one after a blank.
   QString TextoParametros() const;

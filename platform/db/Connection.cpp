@@ -19,10 +19,12 @@ constexpr std::array<std::pair<const char*, const char*>, 5> kKeywords{{
 }};
 
 // Session settings that do not come from the parameters.
-constexpr std::array<std::pair<const char*, const char*>, 3> kSessionSettings{{
+constexpr std::array<std::pair<const char*, const char*>, 4> kSessionSettings{{
     {"client_encoding", "UTF8"},
     {"application_name", "trevalis"},
     {"connect_timeout", "10"},
+    // Dates, times and intervals are read in the server's ISO form, whatever the server's default.
+    {"options", "-c DateStyle=ISO -c IntervalStyle=postgres"},
 }};
 
 void finish(PGconn* conn) {
@@ -84,12 +86,14 @@ void TFDConnection::Open() {
     const QString reason = fConn ? QString::fromUtf8(PQerrorMessage(fConn.get())).trimmed()
                                  : QStringLiteral("sem memória");
     fConn.reset();
-    throw EDatabaseError(QStringLiteral("Não foi possível conectar ao banco de dados: %1")
-                             .arg(reason));
+    throw EDatabaseError(
+        QStringLiteral("Não foi possível conectar ao banco de dados: %1").arg(reason));
   }
 }
 
-void TFDConnection::Close() { fConn.reset(); }
+void TFDConnection::Close() {
+  fConn.reset();
+}
 
 bool TFDConnection::Connected() const {
   return fConn && PQstatus(fConn.get()) == CONNECTION_OK;

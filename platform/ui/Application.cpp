@@ -12,18 +12,26 @@ QStringList& commandLine() {
 }
 }  // namespace
 
-void SetCommandLine(const QStringList& arguments) { commandLine() = arguments; }
+void SetCommandLine(const QStringList& arguments) {
+  commandLine() = arguments;
+}
 
 QString ParamStr(int index) {
   const QStringList& arguments = commandLine();
   return index >= 0 && index < arguments.size() ? arguments[index] : QString();
 }
 
-int ParamCount() { return qMax(0, int(commandLine().size()) - 1); }
+int ParamCount() {
+  return qMax(0, int(commandLine().size()) - 1);
+}
 
-QString ProgramFolder() { return QCoreApplication::applicationDirPath(); }
+QString ProgramFolder() {
+  return QCoreApplication::applicationDirPath();
+}
 
-QString ApplicationTitle() { return QStringLiteral("Trevalis"); }
+QString ApplicationTitle() {
+  return QStringLiteral("Trevalis");
+}
 
 void ShowException(const QString& message) {
   QString text = message.trimmed();

@@ -43,7 +43,9 @@ QChar KeyChar(const QKeyEvent& event) {
 
 // --- TWinControl ---
 
-TForm* TWinControl::ParentForm() const { return qobject_cast<TForm*>(fSelf->window()); }
+TForm* TWinControl::ParentForm() const {
+  return qobject_cast<TForm*>(fSelf->window());
+}
 
 void TWinControl::SetFocus() {
   if (TForm* form = ParentForm()) {
@@ -53,7 +55,9 @@ void TWinControl::SetFocus() {
   }
 }
 
-TColor TWinControl::Color() const { return FromQColor(fSelf->palette().color(BackgroundRole())); }
+TColor TWinControl::Color() const {
+  return FromQColor(fSelf->palette().color(BackgroundRole()));
+}
 
 void TWinControl::SetColor(TColor color) {
   QPalette palette = fSelf->palette();
@@ -193,7 +197,9 @@ TDateTimePicker::TDateTimePicker(QWidget* parent) : QDateEdit(parent), TWinContr
   setMinimumDate(QDate(1753, 1, 1));
 }
 
-QDateTime TDateTimePicker::DateTime() const { return QDateTime(date(), fTime); }
+QDateTime TDateTimePicker::DateTime() const {
+  return QDateTime(date(), fTime);
+}
 
 void TDateTimePicker::SetDateTime(const QDateTime& value) {
   fTime = value.time();
@@ -204,7 +210,9 @@ void TDateTimePicker::keyPressEvent(QKeyEvent* event) {
   if (!KeyPressHandled(event)) QDateEdit::keyPressEvent(event);
 }
 
-bool TDateTimePicker::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
+bool TDateTimePicker::focusNextPrevChild(bool next) {
+  return QWidget::focusNextPrevChild(next);
+}
 
 // --- TRadioGroup ---
 
@@ -235,12 +243,13 @@ QList<QWidget*> TRadioGroup::Botoes() const {
 void TRadioGroup::AjustarTab() {
   const int selecionado = qMax(0, ItemIndex());
   for (QAbstractButton* button : fButtons->buttons()) {
-    button->setFocusPolicy(fButtons->id(button) == selecionado ? Qt::StrongFocus
-                                                               : Qt::ClickFocus);
+    button->setFocusPolicy(fButtons->id(button) == selecionado ? Qt::StrongFocus : Qt::ClickFocus);
   }
 }
 
-int TRadioGroup::ItemIndex() const { return fButtons->checkedId(); }
+int TRadioGroup::ItemIndex() const {
+  return fButtons->checkedId();
+}
 
 void TRadioGroup::SetItemIndex(int index) {
   if (QAbstractButton* button = fButtons->button(index)) button->setChecked(true);
@@ -252,7 +261,9 @@ TLabel::TLabel(const QString& caption, QWidget* parent) : QLabel(caption, parent
 
 TImage::TImage(QWidget* parent) : QLabel(parent) {}
 
-void TImage::SetPicture(const QIcon& picture) { setPixmap(picture.pixmap(size())); }
+void TImage::SetPicture(const QIcon& picture) {
+  setPixmap(picture.pixmap(size()));
+}
 
 TTimer::TTimer(QObject* parent) : QTimer(parent) {
   connect(this, &QTimer::timeout, this, [this] {

@@ -80,8 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
         Inicio{"company -3 is a signed integer", [](QStringList a) { return Com(a, 6, "-3"); },
                nullptr, -3, 7, true},
         Inicio{"eight and more arguments are ignored",
-               [](QStringList a) { return a + QStringList{"extra", "-platform", "x"}; }, nullptr,
-               1, 7, true},
+               [](QStringList a) {
+                 return a + QStringList{"extra", "-platform", "x"};
+               },
+               nullptr, 1, 7, true},
         Inicio{"unreachable server",
                [](QStringList a) { return Com(Com(a, 1, "127.0.0.1"), 2, "1"); },
                "Não foi possível conectar ao banco de dados", 1, 7, false},

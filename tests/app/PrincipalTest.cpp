@@ -4,7 +4,6 @@
 #include "tests/support/JavaGravador.h"
 #include "tests/support/Modal.h"
 #include "tests/support/QtGTest.h"
-#include "tests/support/QtGTest.h"
 
 #include <gtest/gtest.h>
 
@@ -45,8 +44,8 @@ class JanelaTest : public ::testing::Test {
   std::unique_ptr<TFormControleInventario> fForm;
 };
 
-const char* const kCodigos[] = {"EditEmp",  "EditForn", "EditDep",  "EditSecp", "EditMarca",
-                                "EditFam",  "EditCat",  "EditSCat", "EditPro"};
+const char* const kCodigos[] = {"EditEmp", "EditForn", "EditDep",  "EditSecp", "EditMarca",
+                                "EditFam", "EditCat",  "EditSCat", "EditPro"};
 
 TEST_F(JanelaTest, EveryControlHasItsNameKindAndStartValue) {
   EXPECT_EQ(fForm->windowTitle(), "Controle de inventário");
@@ -71,8 +70,8 @@ TEST_F(JanelaTest, EveryControlHasItsNameKindAndStartValue) {
     EXPECT_TRUE(descricao->isReadOnly());
     EXPECT_FALSE(descricao->focusPolicy() & Qt::TabFocus);
   }
-  for (const char* restrita : {"EditSecpDes", "EditMarcaDes", "EditFamDes", "EditCatDes",
-                               "EditSCatDes", "EditProDes"}) {
+  for (const char* restrita :
+       {"EditSecpDes", "EditMarcaDes", "EditFamDes", "EditCatDes", "EditSCatDes", "EditProDes"}) {
     auto* descricao = Controle<TEdit>(restrita);
     EXPECT_EQ(descricao->maxLength(), 40);
     descricao->SetText("açúcar cristal");
@@ -150,8 +149,8 @@ TEST_F(JanelaTest, GrowsWithoutOverlapsAndNeverNeedsMoreThanTheBaseSize) {
 TEST_F(JanelaTest, TabVisitsTheFiltersInOrderAndSkipsButtonsAndDescriptions) {
   Mostrar();
   fForm->FocusControl(fForm->DTAte);
-  const QStringList esperada{"EditEmp",  "EditForn", "EditDep",      "EditSecp",     "EditMarca",
-                             "EditFam",  "EditCat",  "EditSCat",     "EditPro",      "rgSitEstoque",
+  const QStringList esperada{"EditEmp",  "EditForn",   "EditDep",   "EditSecp",     "EditMarca",
+                             "EditFam",  "EditCat",    "EditSCat",  "EditPro",      "rgSitEstoque",
                              "ComboApr", "ComboOrdem", "rgFormato", "bbSelecionar", "DTAte"};
   QStringList visitados;
   for (qsizetype i = 0; i < esperada.size(); ++i) {
@@ -164,9 +163,9 @@ TEST_F(JanelaTest, TabVisitsTheFiltersInOrderAndSkipsButtonsAndDescriptions) {
 // The fourteen parameters as the viewer receives them, with the defaults of an untouched window.
 QStringList Parametros(const QMap<QString, QString>& diferentes) {
   QStringList parametros;
-  for (const char* chave : {"P_DTDE", "P_USU", "P_EMP", "P_FORN", "P_DEPP", "P_SECP", "P_MARCA",
-                            "P_FAM", "P_CAT", "P_SCAT", "P_PRO", "P_SITEST", "P_AGRUP",
-                            "P_ORDEM"}) {
+  for (const char* chave :
+       {"P_DTDE", "P_USU", "P_EMP", "P_FORN", "P_DEPP", "P_SECP", "P_MARCA", "P_FAM", "P_CAT",
+        "P_SCAT", "P_PRO", "P_SITEST", "P_AGRUP", "P_ORDEM"}) {
     const QString k = QString::fromLatin1(chave);
     const QString padrao = k == "P_DTDE" ? "2024-03-31" : k == "P_USU" ? "7" : "0";
     parametros.append(k + "=" + diferentes.value(k, padrao));
@@ -207,45 +206,66 @@ INSTANTIATE_TEST_SUITE_P(
     Filtros, ImpressaoTest,
     ::testing::Values(
         Impressao{"defaults", [](auto*) {}, "VIS", {}},
-        Impressao{"leading zeros", [](auto* f) { Digitar(f->EditEmp, "007"); }, "VIS",
-                  {{"P_EMP", "7"}}},
-        Impressao{"a comma makes it no whole number", [](auto* f) { Digitar(f->EditForn, "1,2"); },
-                  "VIS", {{"P_FORN", "0"}}},
-        Impressao{"outside 32 bits", [](auto* f) { f->EditPro->SetText("99999999999"); }, "VIS",
+        Impressao{
+            "leading zeros", [](auto* f) { Digitar(f->EditEmp, "007"); }, "VIS", {{"P_EMP", "7"}}},
+        Impressao{"a comma makes it no whole number",
+                  [](auto* f) { Digitar(f->EditForn, "1,2"); },
+                  "VIS",
+                  {{"P_FORN", "0"}}},
+        Impressao{"outside 32 bits",
+                  [](auto* f) { f->EditPro->SetText("99999999999"); },
+                  "VIS",
                   {{"P_PRO", "0"}}},
         Impressao{"every code field in its own parameter",
                   [](auto* f) {
                     int codigo = 1;
-                    for (TEdit* e : {f->EditEmp, f->EditForn, f->EditDep, f->EditSecp,
-                                     f->EditMarca, f->EditFam, f->EditCat, f->EditSCat,
-                                     f->EditPro}) {
+                    for (TEdit* e : {f->EditEmp, f->EditForn, f->EditDep, f->EditSecp, f->EditMarca,
+                                     f->EditFam, f->EditCat, f->EditSCat, f->EditPro}) {
                       e->SetText(QString::number(codigo++));
                     }
                   },
                   "VIS",
-                  {{"P_EMP", "1"}, {"P_FORN", "2"}, {"P_DEPP", "3"}, {"P_SECP", "4"},
-                   {"P_MARCA", "5"}, {"P_FAM", "6"}, {"P_CAT", "7"}, {"P_SCAT", "8"},
+                  {{"P_EMP", "1"},
+                   {"P_FORN", "2"},
+                   {"P_DEPP", "3"},
+                   {"P_SECP", "4"},
+                   {"P_MARCA", "5"},
+                   {"P_FAM", "6"},
+                   {"P_CAT", "7"},
+                   {"P_SCAT", "8"},
                    {"P_PRO", "9"}}},
         Impressao{"PDF", [](auto* f) { f->rgFormato->SetItemIndex(1); }, "PDF", {}},
         Impressao{"Excel", [](auto* f) { f->rgFormato->SetItemIndex(2); }, "XLS", {}},
-        Impressao{"condition", [](auto* f) { f->rgSitEstoque->SetItemIndex(2); }, "VIS",
+        Impressao{"condition",
+                  [](auto* f) { f->rgSitEstoque->SetItemIndex(2); },
+                  "VIS",
                   {{"P_SITEST", "2"}}},
-        Impressao{"grouping by product", [](auto* f) { f->ComboApr->SetItemIndex(2); }, "VIS",
+        Impressao{"grouping by product",
+                  [](auto* f) { f->ComboApr->SetItemIndex(2); },
+                  "VIS",
                   {{"P_AGRUP", "2"}}},
-        Impressao{"the empty order item", [](auto* f) { f->ComboOrdem->SetItemIndex(2); }, "VIS",
+        Impressao{"the empty order item",
+                  [](auto* f) { f->ComboOrdem->SetItemIndex(2); },
+                  "VIS",
                   {{"P_ORDEM", "2"}}},
-        Impressao{"text typed into a list", [](auto* f) { Digitar(f->ComboApr, "Marca"); }, "VIS",
+        Impressao{"text typed into a list",
+                  [](auto* f) { Digitar(f->ComboApr, "Marca"); },
+                  "VIS",
                   {{"P_AGRUP", "-1"}}},
         Impressao{"a date picked at midnight",
                   [](auto* f) { f->DTAte->SetDateTime(QDateTime(QDate(2024, 3, 31), QTime())); },
-                  "VIS", {}},
+                  "VIS",
+                  {}},
         Impressao{"a date picked a second before midnight",
                   [](auto* f) {
                     f->DTAte->SetDateTime(QDateTime(QDate(2024, 3, 31), QTime(23, 59, 59)));
                   },
-                  "VIS", {}},
-        Impressao{"no employee after a failed start", [](auto* f) { f->CodigoFuncionarioLogado = 0; },
-                  "VIS", {{"P_USU", "0"}}}),
+                  "VIS",
+                  {}},
+        Impressao{"no employee after a failed start",
+                  [](auto* f) { f->CodigoFuncionarioLogado = 0; },
+                  "VIS",
+                  {{"P_USU", "0"}}}),
     [](const auto& info) { return "Caso" + std::to_string(info.index); });
 
 TEST_F(JanelaTest, AltIPressesImprimir) {

@@ -29,8 +29,8 @@ struct Arranjo {
 class ArranjoTest : public ::testing::TestWithParam<Arranjo> {};
 
 const QStringList kBotoes{"bbSim", "bbNao", "bbCancel", "bbOk"};
-const QStringList kIcones{"ImgExc", "ImgGrav", "ImgAdv", "ImgInfo", "ImgConf", "ImgResAEC",
-                          "ImgErro"};
+const QStringList kIcones{"ImgExc",  "ImgGrav",   "ImgAdv", "ImgInfo",
+                          "ImgConf", "ImgResAEC", "ImgErro"};
 
 TEST_P(ArranjoTest, KindSetsButtonsIconTitleAndFocus) {
   const Arranjo& esperado = GetParam();
@@ -64,24 +64,42 @@ TEST_P(ArranjoTest, KindSetsButtonsIconTitleAndFocus) {
 INSTANTIATE_TEST_SUITE_P(
     Tipos, ArranjoTest,
     ::testing::Values(
-        Arranjo{tmExclusao, {{"bbSim", "&Sim", 216}, {"bbNao", "&Não", 300}}, "ImgExc",
-                "Mensagem Confirma Exclusão", "bbNao", 7},
+        Arranjo{tmExclusao,
+                {{"bbSim", "&Sim", 216}, {"bbNao", "&Não", 300}},
+                "ImgExc",
+                "Mensagem Confirma Exclusão",
+                "bbNao",
+                7},
         Arranjo{tmGravacao,
                 {{"bbSim", "&Sim", 133}, {"bbNao", "&Não", 216}, {"bbCancel", "&Cancelar", 300}},
-                "ImgGrav", "Mensagem Confirma Gravação", "bbCancel", 2},
-        Arranjo{tmAdvertencia, {{"bbOk", "&OK", 300}}, "ImgAdv", "Mensagem de Advertência", "bbOk",
-                1},
-        Arranjo{tmInformacao, {{"bbOk", "&OK", 300}}, "ImgInfo", "Mensagem de Informação", "bbOk",
-                1},
-        Arranjo{tmConfirmacao, {{"bbSim", "&Sim", 216}, {"bbNao", "&Não", 300}}, "ImgConf",
-                "Mensagem de Confirmação", "bbNao", 7},
-        Arranjo{tmResAC, {{"bbSim", "&Alterar", 216}, {"bbCancel", "&Cancelar", 300}},
-                "ImgResAEC", "Atenção", "bbCancel", 2},
+                "ImgGrav",
+                "Mensagem Confirma Gravação",
+                "bbCancel",
+                2},
+        Arranjo{
+            tmAdvertencia, {{"bbOk", "&OK", 300}}, "ImgAdv", "Mensagem de Advertência", "bbOk", 1},
+        Arranjo{
+            tmInformacao, {{"bbOk", "&OK", 300}}, "ImgInfo", "Mensagem de Informação", "bbOk", 1},
+        Arranjo{tmConfirmacao,
+                {{"bbSim", "&Sim", 216}, {"bbNao", "&Não", 300}},
+                "ImgConf",
+                "Mensagem de Confirmação",
+                "bbNao",
+                7},
+        Arranjo{tmResAC,
+                {{"bbSim", "&Alterar", 216}, {"bbCancel", "&Cancelar", 300}},
+                "ImgResAEC",
+                "Atenção",
+                "bbCancel",
+                2},
         Arranjo{tmResAEC,
                 {{"bbSim", "&Alterar", 133},
                  {"bbNao", "&Excluir", 216},
                  {"bbCancel", "&Cancelar", 300}},
-                "ImgResAEC", "Atenção", "bbSim", 6},
+                "ImgResAEC",
+                "Atenção",
+                "bbSim",
+                6},
         Arranjo{tmErro, {{"bbOk", "&OK", 300}}, "ImgErro", "Mensagem de Erro", "bbOk", 1}));
 
 // What the user does in the open dialog, and the result it gives.
@@ -101,7 +119,9 @@ void EnterNoTexto(TFormMens* form) {
   QTest::keyClick(form->Memo1, Qt::Key_Return);
 }
 
-void Esc(TFormMens* form) { QTest::keyClick(form->focusWidget(), Qt::Key_Escape); }
+void Esc(TFormMens* form) {
+  QTest::keyClick(form->focusWidget(), Qt::Key_Escape);
+}
 
 class AcaoTest : public ::testing::TestWithParam<Acao> {};
 
@@ -124,8 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
         Acao{"saving: Esc", tmGravacao, Esc, 2},
         Acao{"change/delete: Alterar", tmResAEC, [](TFormMens* f) { Clicar(f, "bbSim"); }, 6},
         Acao{"change/delete: Excluir", tmResAEC, [](TFormMens* f) { Clicar(f, "bbNao"); }, 7},
-        Acao{"change/delete: Cancelar", tmResAEC, [](TFormMens* f) { Clicar(f, "bbCancel"); },
-             2},
+        Acao{"change/delete: Cancelar", tmResAEC, [](TFormMens* f) { Clicar(f, "bbCancel"); }, 2},
         Acao{"saving: the user moves the focus to Não and presses Enter", tmGravacao,
              [](TFormMens* f) {
                f->FocusControl(f->bbNao);
@@ -134,10 +153,10 @@ INSTANTIATE_TEST_SUITE_P(
              7}));
 
 TEST(Mensagem, VerticalScrollBarOnlyAboveSevenLines) {
-  for (const auto& [texto, barra] : std::vector<std::pair<QString, bool>>{
-           {"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7", false},
-           {"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8", true},
-           {"", false}}) {
+  for (const auto& [texto, barra] :
+       std::vector<std::pair<QString, bool>>{{"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7", false},
+                                             {"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8", true},
+                                             {"", false}}) {
     AoAbrirModal([&, barra = barra](QWidget* modal) {
       auto* form = qobject_cast<TFormMens*>(modal);
       EXPECT_EQ(form->Memo1->verticalScrollBarPolicy(),

@@ -41,6 +41,8 @@ TEST(TFDConnectionOpen, PasswordAndDatabaseNameWithBlanksQuotesBackslashesAndEqu
   banco::ExecutarComoAdmin("DROP ROLE IF EXISTS trv_especial");
   banco::ExecutarComoAdmin("CREATE ROLE trv_especial LOGIN PASSWORD 's e''n\"h\\a=1 x'");
   banco::ExecutarComoAdmin("CREATE DATABASE \"banco = 'de' \\ teste\"");
+  // A database whose own date style is not the one the data layer reads.
+  banco::ExecutarComoAdmin("ALTER DATABASE \"banco = 'de' \\ teste\" SET DateStyle = 'SQL, DMY'");
 
   TFDConnection conexao;
   Configurar(conexao, "trv_especial", senha, nomeBanco);
@@ -49,6 +51,7 @@ TEST(TFDConnectionOpen, PasswordAndDatabaseNameWithBlanksQuotesBackslashesAndEqu
   EXPECT_EQ(Consultar(conexao.Handle(), "select current_database()"), nomeBanco);
   EXPECT_EQ(Consultar(conexao.Handle(), "show client_encoding"), "UTF8");
   EXPECT_EQ(Consultar(conexao.Handle(), "show application_name"), "trevalis");
+  EXPECT_EQ(Consultar(conexao.Handle(), "select date '2024-03-05'::text"), "2024-03-05");
   conexao.Close();
   EXPECT_FALSE(conexao.Connected());
 

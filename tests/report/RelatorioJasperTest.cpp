@@ -5,15 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QTest>
-#include <sys/wait.h>
 
 #include "common/UnMens.h"
 
 namespace {
-QString Pasta() { return QDir::toNativeSeparators(QCoreApplication::applicationDirPath()); }
+QString Pasta() {
+  return QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+}
 
 TEST(TRelatorioJasper, ParametersKeepTheirOrderAndFormatByKind) {
   TRelatorioVisualizador relatorio("rel");

@@ -38,13 +38,25 @@ Resultado Executar(const QString& sql, const QString& banco) {
 }
 }  // namespace
 
-QString Host() { return Ambiente("PGHOST", "localhost"); }
-QString Porta() { return Ambiente("PGPORT", "5432"); }
-QString Banco() { return Ambiente("PGDATABASE", "trevalis_demo"); }
-QString UsuarioLeitura() { return Ambiente("TREVALIS_DEMO_USER", "trevalis_leitura"); }
-QString SenhaLeitura() { return Ambiente("TREVALIS_DEMO_PASSWORD", ""); }
+QString Host() {
+  return Ambiente("PGHOST", "localhost");
+}
+QString Porta() {
+  return Ambiente("PGPORT", "5432");
+}
+QString Banco() {
+  return Ambiente("PGDATABASE", "trevalis_demo");
+}
+QString UsuarioLeitura() {
+  return Ambiente("TREVALIS_DEMO_USER", "trevalis_leitura");
+}
+QString SenhaLeitura() {
+  return Ambiente("TREVALIS_DEMO_PASSWORD", "");
+}
 
-void ExecutarComoAdmin(const QString& sql, const QString& banco) { Executar(sql, banco); }
+void ExecutarComoAdmin(const QString& sql, const QString& banco) {
+  Executar(sql, banco);
+}
 
 QString ConsultarComoAdmin(const QString& sql) {
   Resultado result = Executar(sql, QString());
@@ -53,7 +65,12 @@ QString ConsultarComoAdmin(const QString& sql) {
 }
 
 QStringList ArgumentosValidos() {
-  return {Host(), Porta(), UsuarioLeitura(), SenhaLeitura(), Banco(), QStringLiteral("1"),
+  return {Host(),
+          Porta(),
+          UsuarioLeitura(),
+          SenhaLeitura(),
+          Banco(),
+          QStringLiteral("1"),
           QStringLiteral("7")};
 }
 }  // namespace banco

@@ -2,11 +2,11 @@
 
 #include "tests/support/Modal.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QAbstractButton>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>

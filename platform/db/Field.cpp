@@ -1,0 +1,150 @@
+#include "platform/db/Field.h"
+
+#include "platform/Exception.h"
+#include "platform/db/DisplayFormat.h"
+#include "platform/db/PgText.h"
+#include "platform/db/Query.h"
+
+#include <libpq-fe.h>
+
+#include <QLocale>
+#include <string_view>
+
+namespace {
+QString TrimmedRight(const char* text, int length) {
+  while (length > 0 && text[length - 1] == ' ') --length;
+  return QString::fromUtf8(text, length);
+}
+
+// A decimal's own digits, with the locale's decimal point; "NaN" and the infinities as they are.
+QString DecimalText(std::string_view decimal) {
+  QString result = QString::fromLatin1(decimal.data(), qsizetype(decimal.size()));
+  result.replace(u'.', QLocale().decimalPoint());
+  return result;
+}
+}  // namespace
+
+TField::TField(TFDQuery& dataSet, int index, const QString& name, const TColumnType& type)
+    : DisplayLabel(name),
+      DisplayWidth(type.displayWidth),
+      ReadOnly(false),
+      fDataSet(dataSet),
+      fIndex(index),
+      fFieldName(name),
+      fType(type) {}
+
+bool TField::IsNull() const {
+  const int row = fDataSet.CurrentRow();
+  if (row < 0) return true;
+  if (const Variant* edited = Edited(row)) return edited->IsNull();
+  return PQgetisnull(fDataSet.fResult.get(), row, fIndex);
+}
+
+Variant TField::Value() const {
+  const int row = fDataSet.CurrentRow();
+  return row < 0 ? Variant::Null() : ValueAt(row);
+}
+
+QString TField::AsString() const {
+  const int row = fDataSet.CurrentRow();
+  return row < 0 ? QString() : TextAt(row);
+}
+
+QString TField::DisplayText() const {
+  if (DisplayFormat.isEmpty() || !IsNumericFieldType(DataType())) return AsString();
+  const Variant value = Value();
+  return value.IsNull() ? QString() : FormatNumber(DisplayFormat, value);
+}
+
+void TField::SetValue(const Variant& value) {
+  if (fDataSet.State() != dsEdit) {
+    throw EDatabaseError(QStringLiteral("A consulta não está em modo de edição ou inserção"));
+  }
+  if (ReadOnly) {
+    throw EDatabaseError(QStringLiteral("O campo '%1' não pode ser modificado").arg(fFieldName));
+  }
+  fDataSet.fPending[fIndex] = value;
+  fDataSet.DataChanged();
+}
+
+inline const Variant* TField::Edited(int row) const {
+  return fDataSet.HasEdits() ? fDataSet.EditedValue(row, fIndex) : nullptr;
+}
+
+inline bool TField::CellIsNull(int row, int length) const {
+  // Only an empty cell may be NULL: most cells spare the client library a call.
+  return length == 0 && PQgetisnull(fDataSet.fResult.get(), row, fIndex);
+}
+
+Variant TField::ValueAt(int row) const {
+  if (const Variant* edited = Edited(row)) return *edited;
+  const int length = PQgetlength(fDataSet.fResult.get(), row, fIndex);
+  if (CellIsNull(row, length)) return Variant::Null();
+  return CellValue(PQgetvalue(fDataSet.fResult.get(), row, fIndex), length);
+}
+
+QString TField::TextAt(int row) const {
+  if (const Variant* edited = Edited(row)) return VarToStr(*edited);
+  const int length = PQgetlength(fDataSet.fResult.get(), row, fIndex);
+  if (CellIsNull(row, length)) return QString();
+  const char* text = PQgetvalue(fDataSet.fResult.get(), row, fIndex);
+  switch (fType.cell) {
+    case TCellKind::Int16:
+    case TCellKind::Int32:
+    case TCellKind::Int64:
+    case TCellKind::Oid:
+      return QString::fromLatin1(text, length);  // digits and '-' in every locale we show
+    case TCellKind::Numeric:
+      return DecimalText({text, size_t(length)});
+    case TCellKind::Money:
+      return DecimalText(pgtext::MoneyDecimal({text, size_t(length)}));
+    case TCellKind::Text:
+      return QString::fromUtf8(text, length);
+    case TCellKind::PaddedText:
+      return TrimmedRight(text, length);
+    case TCellKind::Date:
+      return DateToStr(pgtext::ReadDate({text, size_t(length)}));
+    case TCellKind::Time:
+      return TimeToStr(pgtext::ReadTime({text, size_t(length)}));
+    case TCellKind::Float:
+    case TCellKind::Boolean:
+    case TCellKind::Bytes:
+    case TCellKind::Timestamp:
+      break;
+  }
+  return VarToStr(CellValue(text, length));
+}
+
+Variant TField::CellValue(const char* text, int length) const {
+  const std::string_view cell(text, size_t(length));
+  switch (fType.cell) {
+    case TCellKind::Int16:
+      return Variant(int16_t(pgtext::ReadInteger(cell)));
+    case TCellKind::Int32:
+      return Variant(int32_t(pgtext::ReadInteger(cell)));
+    case TCellKind::Int64:
+      return Variant(pgtext::ReadInteger(cell));
+    case TCellKind::Oid:
+      return Variant(uint32_t(pgtext::ReadInteger(cell)));
+    case TCellKind::Float:
+    case TCellKind::Numeric:
+      return Variant(pgtext::ReadFloat(cell));
+    case TCellKind::Money:
+      return Variant(pgtext::ReadMoney(cell));
+    case TCellKind::Boolean:
+      return Variant(pgtext::ReadBoolean(cell));
+    case TCellKind::Bytes:
+      return Variant::AnsiString(pgtext::ReadBytea(text));
+    case TCellKind::Date:
+      return Variant(pgtext::ReadDate(cell));
+    case TCellKind::Time:
+      return Variant(pgtext::ReadTime(cell));
+    case TCellKind::Timestamp:
+      return Variant(pgtext::ReadTimestamp(cell));
+    case TCellKind::PaddedText:
+      return Variant(TrimmedRight(text, length));
+    case TCellKind::Text:
+      break;
+  }
+  return Variant(QString::fromUtf8(text, length));
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/db/Variant.h"
+
+#include <QByteArray>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The server's text forms, as a session with the default DateStyle (ISO) writes and reads them.
+// Reading raises EConvertError for a text of another form.
+namespace pgtext {
+int64_t ReadInteger(std::string_view text);
+// Also "NaN", "Infinity" and "-Infinity".
+double ReadFloat(std::string_view text);
+// The amount of a money text as a plain decimal, every digit kept: "-1234.56". The text follows
+// the server's lc_monetary: "$1,234.56", "-R$ 1.234,56", "(1 234,56 €)"; the decimal separator is
+// the last point or comma followed by one or two digits.
+std::string MoneyDecimal(std::string_view text);
+// Raises EConvertError beyond the range of TCurrency, which is a hundredth of money's.
+TCurrency ReadMoney(std::string_view text);
+bool ReadBoolean(std::string_view text);
+// "2026-12-13", "0044-03-15 BC", "infinity".
+TDateTime ReadDate(std::string_view text);
+// "14:05:00", "14:05:00.123456", "14:05:00+03"; the offset is dropped.
+TDateTime ReadTime(std::string_view text);
+// A date, a blank and a time, then an optional offset and " BC"; or "infinity", "-infinity".
+TDateTime ReadTimestamp(std::string_view text);
+// The escaped bytea text ("\x4142").
+QByteArray ReadBytea(const char* text);
+
+// A parameter as the server receives it: its type (0 lets the server infer it) and its text.
+struct TParamText {
+  uint32_t type = 0;
+  QByteArray text;
+  bool null = false;
+};
+// Texts travel untyped, integers as int4 or int8 (numeric above the int8 range), single and double
+// as float4 and float8, currency as numeric, booleans as bool, a date-time without a time of day
+// as date and with one as timestamp. Empty and array values have no parameter form: the caller
+// refuses them.
+TParamText ParamText(const Variant& value);
+}  // namespace pgtext

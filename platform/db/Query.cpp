@@ -1,0 +1,269 @@
+#include "platform/db/Query.h"
+
+#include "platform/Exception.h"
+#include "platform/db/Connection.h"
+#include "platform/db/PgText.h"
+
+#include <libpq-fe.h>
+
+#include <QRegularExpression>
+#include <algorithm>
+
+// --- TParams ---
+
+TParam& TParams::Items(int index) {
+  if (index < 0 || index >= Count()) {
+    throw EListError(QStringLiteral("Índice de lista fora dos limites (%1)").arg(index));
+  }
+  return fItems[size_t(index)];
+}
+
+TParam* TParams::FindParam(const QString& name) {
+  const auto found =
+      std::find_if(fItems.begin(), fItems.end(), [&](const TParam& p) { return p.Name == name; });
+  return found == fItems.end() ? nullptr : &*found;
+}
+
+TParam& TParams::ParamByName(const QString& name) {
+  if (TParam* param = FindParam(name)) return *param;
+  throw EDatabaseError(QStringLiteral("Parâmetro '%1' não encontrado").arg(name));
+}
+
+// --- TFDQuery ---
+
+TFDQuery::TFDQuery(TFDConnection* connection)
+    : fConnection(connection), fResult(nullptr, PQclear) {}
+
+TFDQuery::~TFDQuery() {
+  for (TDataSource* source : fDataSources) source->fDataSet = nullptr;
+}
+
+void TFDQuery::SetConnection(TFDConnection* connection) {
+  Close();
+  fConnection = connection;
+}
+
+void TFDQuery::SetSQL(const QString& sql) {
+  Close();
+  fSQL = sql;
+  fParsed = ParseParams(sql);
+  fParams.fItems.clear();
+  for (const QString& name : fParsed.names) fParams.fItems.push_back({name, Variant()});
+}
+
+void TFDQuery::Fail(const QString& message) const {
+  throw EDatabaseError(message);
+}
+
+void TFDQuery::Open() {
+  if (Active()) return;
+  if (!fConnection || !fConnection->Connected()) {
+    Fail(QStringLiteral("Sem conexão com o banco de dados"));
+  }
+  std::vector<pgtext::TParamText> texts;
+  texts.reserve(fParams.fItems.size());
+  for (const TParam& param : fParams.fItems) {
+    if (param.Value.IsEmpty()) {
+      Fail(QStringLiteral("O parâmetro :%1 não tem valor").arg(param.Name));
+    }
+    if (param.Value.IsArray()) {
+      Fail(QStringLiteral("O parâmetro :%1 não aceita um array").arg(param.Name));
+    }
+    texts.push_back(pgtext::ParamText(param.Value));
+  }
+  std::vector<Oid> types;
+  std::vector<const char*> values;
+  for (const pgtext::TParamText& text : texts) {
+    types.push_back(text.type);
+    values.push_back(text.null ? nullptr : text.text.constData());
+  }
+
+  PGconn* conn = fConnection->Handle();
+  fResult.reset(PQexecParams(conn, fParsed.text.toUtf8().constData(), int(texts.size()),
+                             types.data(), values.data(), nullptr, nullptr, 0));
+  const ExecStatusType status = fResult ? PQresultStatus(fResult.get()) : PGRES_FATAL_ERROR;
+  if (status != PGRES_TUPLES_OK) {
+    const QString message = status == PGRES_COMMAND_OK
+                                ? QStringLiteral("O comando não retorna linhas")
+                                : QString::fromUtf8(fResult ? PQresultErrorMessage(fResult.get())
+                                                            : PQerrorMessage(conn))
+                                      .trimmed();
+    fResult.reset();
+    Fail(message);
+  }
+  CreateFields();
+  fRowCount = PQntuples(fResult.get());
+  fState = dsBrowse;
+  if (fFiltered) {
+    try {
+      ApplyFilter();
+    } catch (const Exception&) {
+      Close();  // a filter on a field the result lacks
+      throw;
+    }
+  }
+  First();
+}
+
+void TFDQuery::CreateFields() {
+  const int count = PQnfields(fResult.get());
+  fFields.reserve(size_t(count));
+  for (int column = 0; column < count; ++column) {
+    const TColumnType type =
+        ColumnType(PQftype(fResult.get(), column), PQfmod(fResult.get(), column));
+    auto field = std::make_unique<TField>(*this, column,
+                                          QString::fromUtf8(PQfname(fResult.get(), column)), type);
+    field->ReadOnly = PQftable(fResult.get(), column) == InvalidOid;
+    fFields.push_back(std::move(field));
+  }
+}
+
+void TFDQuery::Close() {
+  if (!Active()) return;
+  fFields.clear();
+  fResult.reset();
+  fRowCount = 0;
+  fEdits.clear();
+  fPending.clear();
+  fVisibleRows.clear();
+  fState = dsInactive;
+  fRow = 0;
+  fEof = true;
+  DataChanged();
+}
+
+void TFDQuery::First() {
+  fRow = 0;
+  fEof = IsEmpty();
+  DataChanged();
+}
+
+void TFDQuery::Next() {
+  if (fRow + 1 < RecordCount()) {
+    ++fRow;
+    DataChanged();
+  } else {
+    fEof = true;
+  }
+}
+
+int TFDQuery::RecNo() const {
+  return IsEmpty() ? 0 : fRow + 1;
+}
+
+void TFDQuery::SetRecNo(int recNo) {
+  if (recNo < 1 || recNo > RecordCount()) {
+    Fail(QStringLiteral("Registro %1 fora dos limites da consulta").arg(recNo));
+  }
+  fRow = recNo - 1;
+  fEof = false;
+  DataChanged();
+}
+
+TField* TFDQuery::Fields(int index) const {
+  if (index < 0 || index >= FieldCount()) {
+    throw EListError(QStringLiteral("Índice de lista fora dos limites (%1)").arg(index));
+  }
+  return fFields[size_t(index)].get();
+}
+
+TField* TFDQuery::FindField(const QString& name) const {
+  for (const auto& field : fFields) {
+    if (field->FieldName().compare(name, Qt::CaseInsensitive) == 0) return field.get();
+  }
+  return nullptr;
+}
+
+TField* TFDQuery::FieldByName(const QString& name) const {
+  if (TField* field = FindField(name)) return field;
+  Fail(QStringLiteral("Campo '%1' não encontrado").arg(name));
+}
+
+TFDQuery::TFilterExpression TFDQuery::ParseFilter(const QString& expression) {
+  static const QRegularExpression kForm(QStringLiteral(R"(^\s*(\w+)\s*=\s*'((?:[^']|'')*)'\s*$)"),
+                                        QRegularExpression::UseUnicodePropertiesOption);
+  const QRegularExpressionMatch match = kForm.match(expression);
+  if (!match.hasMatch()) {
+    throw EDatabaseError(QStringLiteral("Expressão de filtro não suportada: %1").arg(expression));
+  }
+  return {match.captured(1), match.captured(2).replace(QStringLiteral("''"), QStringLiteral("'"))};
+}
+
+void TFDQuery::SetFilter(const QString& expression) {
+  if (!expression.trimmed().isEmpty()) ParseFilter(expression);
+  fFilter = expression;
+  if (fFiltered && Active()) {
+    ApplyFilter();
+    First();
+  }
+}
+
+void TFDQuery::SetFiltered(bool filtered) {
+  if (filtered == fFiltered) return;
+  if (filtered && Active()) ApplyFilter();
+  fFiltered = filtered;
+  if (!filtered) fVisibleRows.clear();
+  if (Active()) First();
+}
+
+void TFDQuery::ApplyFilter() {
+  fVisibleRows.clear();
+  const int rows = fRowCount;
+  if (fFilter.trimmed().isEmpty()) {
+    for (int row = 0; row < rows; ++row) fVisibleRows.push_back(row);
+    return;
+  }
+  const TFilterExpression filter = ParseFilter(fFilter);
+  const TField* field = FieldByName(filter.field);
+  for (int row = 0; row < rows; ++row) {
+    if (field->TextAt(row) == filter.value) fVisibleRows.push_back(row);
+  }
+}
+
+void TFDQuery::Edit() {
+  if (fState == dsEdit) return;
+  if (!Active()) Fail(QStringLiteral("A consulta não está aberta"));
+  if (!CachedUpdates) Fail(QStringLiteral("A consulta é somente leitura"));
+  if (IsEmpty()) Fail(QStringLiteral("A consulta não tem registro para editar"));
+  fState = dsEdit;
+}
+
+void TFDQuery::Post() {
+  if (fState != dsEdit) return;
+  const int row = CurrentRow();
+  for (auto& [column, value] : fPending) fEdits[{row, column}] = std::move(value);
+  fPending.clear();
+  fState = dsBrowse;
+  if (fFiltered) {
+    ApplyFilter();
+    First();
+  } else {
+    DataChanged();
+  }
+}
+
+void TFDQuery::Cancel() {
+  if (fState != dsEdit) return;
+  fPending.clear();
+  fState = dsBrowse;
+  DataChanged();
+}
+
+const Variant* TFDQuery::EditedValue(int row, int column) const {
+  if (fState == dsEdit && row == CurrentRow()) {
+    const auto pending = fPending.find(column);
+    if (pending != fPending.end()) return &pending->second;
+  }
+  if (fEdits.empty()) return nullptr;
+  const auto edited = fEdits.find({row, column});
+  return edited == fEdits.end() ? nullptr : &edited->second;
+}
+
+void TFDQuery::DisableControls() {
+  ++fDisabledControls;
+}
+
+void TFDQuery::EnableControls() {
+  if (fDisabledControls == 0) return;
+  if (--fDisabledControls == 0) DataChanged();
+}

@@ -1,0 +1,53 @@
+#include "platform/ui/DBControls.h"
+
+#include "platform/db/DataSource.h"
+#include "platform/db/Query.h"
+
+// --- TFieldLink ---
+
+TFieldLink::TFieldLink(QObject* control, std::function<void(const QString&)> show)
+    : fControl(control), fShow(std::move(show)) {}
+
+TFieldLink::~TFieldLink() {
+  QObject::disconnect(fConnection);
+}
+
+void TFieldLink::SetDataSource(TDataSource* source) {
+  QObject::disconnect(fConnection);
+  fDataSource = source;
+  if (source) {
+    fConnection =
+        QObject::connect(source, &TDataSource::DataChange, fControl, [this] { Refresh(); });
+  }
+  Refresh();
+}
+
+void TFieldLink::SetDataField(const QString& name) {
+  fDataField = name;
+  Refresh();
+}
+
+TField* TFieldLink::Field() const {
+  if (!fDataSource || !fDataSource->DataSet() || fDataField.isEmpty()) return nullptr;
+  return fDataSource->DataSet()->FindField(fDataField);
+}
+
+void TFieldLink::Refresh() {
+  const TField* field = Field();
+  fShow(field ? field->DisplayText() : QString());
+}
+
+// --- the data-aware controls ---
+
+TDBEdit::TDBEdit(QWidget* parent)
+    : TEdit(parent), TFieldLink(this, [this](const QString& text) { setText(text); }) {}
+
+TMaskEdit::TMaskEdit(QWidget* parent) : TEdit(parent) {}
+
+TDBMemo::TDBMemo(QWidget* parent)
+    : TMemo(parent), TFieldLink(this, [this](const QString& text) { SetText(text); }) {}
+
+TDBComboBox::TDBComboBox(QWidget* parent)
+    : TComboBox(parent), TFieldLink(this, [this](const QString& text) { setEditText(text); }) {}
+
+TColumn::TColumn(QObject* parent) : QObject(parent) {}

@@ -1,0 +1,232 @@
+#include "platform/Exception.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DBControls.h"
+#include "tests/support/ConexaoTeste.h"
+#include "tests/support/ImprimirVariant.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+class TFDQueryTest : public BancoTest {
+ protected:
+  void SetUp() override {
+    Conexao().Executar(
+        "drop table if exists itens; create temp table itens (id int primary key, nome text);"
+        "insert into itens values (1, 'a'), (2, 'b'), (3, 'c')");
+  }
+  // A query over the data module's session.
+  TFDQuery& Consulta(const QString& sql) {
+    fQuery.SetConnection(&Conexao().Conexao());
+    fQuery.SetSQL(sql);
+    return fQuery;
+  }
+  TFDQuery fQuery;
+};
+
+TEST_F(TFDQueryTest, TheCommandSentHasServerParametersAndValuesNeverChangeIt) {
+  TFDQuery& query = Consulta("select nome from itens where nome = :0 or id = :1");
+  EXPECT_EQ(query.Text(), "select nome from itens where nome = $1 or id = $2");
+  query.Params()[0].Value = "x' or '1'='1";
+  query.Params()[1].Value = 3;
+  query.Open();
+  EXPECT_EQ(query.RecordCount(), 1);
+  EXPECT_EQ(query.FieldByName("nome")->AsString(), "c");
+}
+
+TEST_F(TFDQueryTest, TextValuesAreUntypedSoTheServerInfersTheColumnType) {
+  TFDQuery& query = Consulta("select nome from itens where id = :0");
+  query.Params()[0].Value = "2";
+  query.Open();
+  EXPECT_EQ(query.Fields(0)->AsString(), "b");
+}
+
+struct TipoDoParametro {
+  Variant valor;
+  const char* tipo;  // as pg_typeof names it
+};
+
+class ParametroTest : public TFDQueryTest, public ::testing::WithParamInterface<TipoDoParametro> {};
+
+TEST_P(ParametroTest, AValueTravelsAsItsKindAndComesBackUnchanged) {
+  TFDQuery& query = Consulta("select pg_typeof(:0)::text, :0");
+  query.Params()[0].Value = GetParam().valor;
+  query.Open();
+  EXPECT_EQ(query.Fields(0)->AsString(), GetParam().tipo);
+  EXPECT_EQ(query.Fields(1)->Value(), GetParam().valor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tipos, ParametroTest,
+    ::testing::Values(TipoDoParametro{7, "integer"}, TipoDoParametro{int64_t(1) << 40, "bigint"},
+                      TipoDoParametro{1234.5, "double precision"}, TipoDoParametro{true, "boolean"},
+                      TipoDoParametro{TDateTime::Encode(QDate(1500, 1, 1)), "date"},
+                      TipoDoParametro{TDateTime::Encode(QDate(2026, 12, 13), 50'700'250),
+                                      "timestamp without time zone"}));
+
+TEST_F(TFDQueryTest, NullTravelsAsNull) {
+  TFDQuery& query = Consulta("select :0::int is null");
+  query.Params()[0].Value = Variant::Null();
+  query.Open();
+  EXPECT_EQ(query.Fields(0)->Value(), Variant(true));
+}
+
+TEST_F(TFDQueryTest, AParameterWithoutValueFailsBeforeTheServerIsAsked) {
+  TFDQuery& query = Consulta("select :0::int, :1::int");
+  query.Params()[0].Value = 1;
+  try {
+    query.Open();
+    FAIL() << "opened without a value for :1";
+  } catch (const EDatabaseError& e) {
+    EXPECT_TRUE(e.Message().contains(":1")) << e.Message().toStdString();
+  }
+  EXPECT_FALSE(query.Active());
+  EXPECT_THROW(query.Params()[2], EListError);
+  EXPECT_THROW(query.Params().ParamByName("2"), EDatabaseError);
+  EXPECT_EQ(&query.Params().ParamByName("1"), &query.Params()[1]);
+}
+
+TEST_F(TFDQueryTest, MovesThroughTheRowsAndFindsFieldsByNameWithoutRegardToCase) {
+  TFDQuery& query = Consulta("select id, nome as \"Nome\" from itens order by id");
+  query.Open();
+  EXPECT_TRUE(query.Active());
+  EXPECT_EQ(query.RecordCount(), 3);
+  EXPECT_EQ(query.RecNo(), 1);
+  EXPECT_FALSE(query.Eof());
+  QStringList nomes;
+  for (query.First(); !query.Eof(); query.Next()) nomes << query.FieldByName("NOME")->AsString();
+  EXPECT_EQ(nomes, (QStringList{"a", "b", "c"}));
+  EXPECT_EQ(query.RecNo(), 3);
+  query.SetRecNo(2);
+  EXPECT_EQ(query.Fields(0)->Value(), Variant(2));
+  EXPECT_THROW(query.SetRecNo(4), EDatabaseError);
+  EXPECT_THROW(query.Fields(2), EListError);
+  EXPECT_EQ(query.FindField("outro"), nullptr);
+  EXPECT_THROW(query.FieldByName("outro"), EDatabaseError);
+  query.Close();
+  EXPECT_FALSE(query.Active());
+  EXPECT_EQ(query.FieldCount(), 0);
+}
+
+TEST_F(TFDQueryTest, AnEmptyResultIsAtEofAndItsFieldsAreNull) {
+  TFDQuery& query = Consulta("select id, nome from itens where id < 0");
+  query.Open();
+  EXPECT_TRUE(query.IsEmpty());
+  EXPECT_TRUE(query.Eof());
+  EXPECT_EQ(query.RecNo(), 0);
+  EXPECT_TRUE(query.Fields(0)->IsNull());
+  EXPECT_EQ(query.Fields(1)->AsString(), "");
+}
+
+TEST_F(TFDQueryTest, FailuresRaiseTheServerMessageAndLeaveTheQueryClosed) {
+  TFDQuery& query = Consulta("select * from tabela_que_nao_existe");
+  try {
+    query.Open();
+    FAIL() << "opened a missing table";
+  } catch (const EDatabaseError& e) {
+    EXPECT_TRUE(e.Message().contains("tabela_que_nao_existe")) << e.Message().toStdString();
+  }
+  EXPECT_FALSE(query.Active());
+  EXPECT_THROW(Consulta("create temp table sem_linhas (x int)").Open(), EDatabaseError);
+  TFDQuery semConexao;
+  semConexao.SetSQL("select 1");
+  EXPECT_THROW(semConexao.Open(), EDatabaseError);
+}
+
+TEST_F(TFDQueryTest, AQueryOnALostSessionRaisesAndTheNextSessionWorks) {
+  Conexao().DerrubarSessao();
+  TFDQuery& query = Consulta("select 1");
+  EXPECT_THROW(query.Open(), EDatabaseError);
+  EXPECT_FALSE(query.Active());
+  Conexao().Reconectar();
+  query.Open();
+  EXPECT_EQ(query.Fields(0)->AsString(), "1");
+}
+
+TEST_F(TFDQueryTest, ColumnsTheServerComputedAreReadOnly) {
+  TFDQuery& query = Consulta("select id, nome, '' as marca, id + 1 as proximo from itens");
+  query.Open();
+  EXPECT_FALSE(query.FieldByName("id")->ReadOnly);
+  EXPECT_FALSE(query.FieldByName("nome")->ReadOnly);
+  EXPECT_TRUE(query.FieldByName("marca")->ReadOnly);
+  EXPECT_TRUE(query.FieldByName("proximo")->ReadOnly);
+}
+
+TEST_F(TFDQueryTest, CachedEditsStayInMemoryAndTheFilterShowsTheMarkedRows) {
+  TFDQuery& query = Consulta("select id, nome, '' as marca from itens order by id");
+  query.CachedUpdates = true;
+  query.Open();
+  TField* marca = query.FieldByName("marca");
+  EXPECT_THROW(marca->SetAsString("X"), EDatabaseError);  // not in edit state
+  query.Edit();
+  EXPECT_THROW(marca->SetAsString("X"), EDatabaseError);  // read-only
+  marca->ReadOnly = false;
+  marca->SetAsString("X");
+  query.FieldByName("nome")->SetAsString("alterado");
+  EXPECT_EQ(marca->AsString(), "X");
+  query.Post();
+  query.SetRecNo(3);
+  query.Edit();
+  marca->SetAsString("X");
+  query.Cancel();
+  EXPECT_EQ(marca->AsString(), "");
+
+  query.SetFilter(" marca = 'X' ");
+  query.SetFiltered(true);
+  ASSERT_EQ(query.RecordCount(), 1);
+  EXPECT_EQ(query.FieldByName("id")->Value(), Variant(1));
+  EXPECT_EQ(query.FieldByName("nome")->AsString(), "alterado");
+  query.SetFiltered(false);
+  EXPECT_EQ(query.RecordCount(), 3);
+  EXPECT_EQ(marca->Value(), Variant("X"));
+
+  TFDQuery servidor(&Conexao().Conexao());
+  servidor.SetSQL("select nome from itens where id = 1");
+  servidor.Open();
+  EXPECT_EQ(servidor.Fields(0)->AsString(), "a");
+}
+
+TEST_F(TFDQueryTest, EditingNeedsCachedUpdates) {
+  TFDQuery& query = Consulta("select id from itens");
+  query.Open();
+  EXPECT_THROW(query.Edit(), EDatabaseError);
+}
+
+TEST_F(TFDQueryTest, TheFilterTakesOneFieldEqualToOneQuotedValue) {
+  TFDQuery& query = Consulta("select nome from itens");
+  EXPECT_THROW(query.SetFilter("nome like 'a%'"), EDatabaseError);
+  EXPECT_THROW(query.SetFilter("nome = a"), EDatabaseError);
+  query.SetFilter("nome = 'it''s'");
+  query.SetFiltered(true);
+  query.Open();
+  EXPECT_TRUE(query.IsEmpty());
+  query.SetFilter("nome = 'b'");
+  EXPECT_EQ(query.RecordCount(), 1);
+  query.Close();
+  query.SetFilter("outro = 'b'");
+  EXPECT_THROW(query.Open(), EDatabaseError);
+  EXPECT_FALSE(query.Active());
+}
+
+TEST_F(TFDQueryTest, DataAwareControlsFollowTheCurrentRowUnlessControlsAreDisabled) {
+  TFDQuery& query = Consulta("select nome from itens order by id");
+  TDataSource fonte;
+  fonte.SetDataSet(&query);
+  TDBEdit edit;
+  edit.SetDataSource(&fonte);
+  edit.SetDataField("NOME");
+  query.Open();
+  EXPECT_EQ(edit.Text(), "a");
+  query.Next();
+  EXPECT_EQ(edit.Text(), "b");
+  query.DisableControls();
+  query.DisableControls();
+  query.Next();
+  query.EnableControls();
+  EXPECT_EQ(edit.Text(), "b");
+  query.EnableControls();
+  EXPECT_EQ(edit.Text(), "c");
+  query.Close();
+  EXPECT_EQ(edit.Text(), "");
+}
+}  // namespace

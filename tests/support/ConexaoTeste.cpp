@@ -1,0 +1,37 @@
+#include "tests/support/ConexaoTeste.h"
+
+#include "tests/support/Banco.h"
+
+#include <libpq-fe.h>
+
+std::unique_ptr<ConexaoTeste> BancoTest::sConexao;
+
+ConexaoTeste::ConexaoTeste() : fAnterior(DM) {
+  // Without the data module's design-time values, libpq takes every setting from PG*.
+  Conexao().SetParams({});
+  Conexao().Open();
+  DM = &fDM;
+}
+
+ConexaoTeste::~ConexaoTeste() {
+  DM = fAnterior;
+}
+
+void ConexaoTeste::Executar(const QString& sql) {
+  PGresult* result = PQexec(Conexao().Handle(), sql.toUtf8().constData());
+  const ExecStatusType status = PQresultStatus(result);
+  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+    ADD_FAILURE() << sql.toStdString() << ": " << PQresultErrorMessage(result);
+  }
+  PQclear(result);
+}
+
+void ConexaoTeste::DerrubarSessao() {
+  banco::ExecutarComoAdmin(QStringLiteral("select pg_terminate_backend(%1, 10000)")
+                               .arg(PQbackendPID(Conexao().Handle())));
+}
+
+void ConexaoTeste::Reconectar() {
+  Conexao().Close();
+  Conexao().Open();
+}
