@@ -9,5 +9,5 @@ packages=("${BUILD_PACKAGES[@]}")
 [ -n "${DISPLAY:-}" ] || packages+=(xvfb xauth)
 install_packages "${packages[@]}"
 build_project
-exec pg_virtualenv -v 15 "$TREVALIS_ROOT/scripts/with-demo-db.sh" \
+exec pg_virtualenv -t -v 15 "$TREVALIS_ROOT/scripts/with-demo-db.sh" \
   "$TREVALIS_ROOT/scripts/open-window.sh"

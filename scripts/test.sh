@@ -6,7 +6,8 @@ source "$(dirname "$0")/common.sh"
 
 install_packages "${BUILD_PACKAGES[@]}"
 build_project
-# pg_virtualenv creates the cluster as the right user (also when we are root), exports the PG*
-# variables of its superuser to the command, and removes the cluster when the command ends.
-exec pg_virtualenv -v 15 "$TREVALIS_ROOT/scripts/with-demo-db.sh" \
+# pg_virtualenv creates the cluster as the right user (also when we are root; -t keeps it in a
+# private folder, so runs never collide), exports the PG* variables of its superuser to the
+# command, and removes the cluster when the command ends.
+exec pg_virtualenv -t -v 15 "$TREVALIS_ROOT/scripts/with-demo-db.sh" \
   ctest --test-dir "$TREVALIS_BUILD" --output-on-failure "$@"
