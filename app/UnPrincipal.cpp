@@ -82,7 +82,7 @@ void CriarLinha(Form* form, QWidget* pai, QGridLayout* grade, const LinhaLookup&
   descricao->SetColor(FromQColor(pai->palette().color(QPalette::ToolTipBase)));
   if (l.descricaoRestrita) {
     descricao->SetCharCaseUpper();
-    descricao->setMaxLength(40);
+    descricao->SetMaxLength(40);
     QObject::connect(descricao, &QLineEdit::textChanged, descricao,
                      [descricao] { descricao->setToolTip(descricao->Text()); });
   }

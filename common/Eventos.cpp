@@ -1,17 +1,25 @@
 #include "common/Eventos.h"
 
+#include <QPointer>
+
 int Mensagem(const QString& Texto, TTiposMensagem TipoMensagem) {
-  FormMens = new TFormMens();
-  // Released also when showing fails; the error then reaches the caller.
+  // Released also when showing fails; the error then reaches the caller. A message shown while
+  // another is open (from a timer) has a dialog of its own, and each call releases only its own.
   struct Liberacao {
-    ~Liberacao() {
-      FormMens->Release();
-      FormMens = nullptr;
+    explicit Liberacao(TFormMens* dialogo) : fDialogo(dialogo), fAnterior(FormMens) {
+      FormMens = dialogo;
     }
-  } liberacao;
-  FormMens->Memo1->SetText(Texto);
-  FormMens->Arranjar(TipoMensagem);
-  return FormMens->ShowModal();
+    ~Liberacao() {
+      if (fDialogo) fDialogo->Release();
+      if (FormMens == fDialogo) FormMens = fAnterior;
+    }
+    QPointer<TFormMens> fDialogo;
+    QPointer<TFormMens> fAnterior;
+  } liberacao(new TFormMens());
+  TFormMens* dialogo = liberacao.fDialogo;
+  dialogo->Memo1->SetText(Texto);
+  dialogo->Arranjar(TipoMensagem);
+  return dialogo->ShowModal();
 }
 
 bool NaoPassouOnEnter = false;

@@ -56,10 +56,11 @@ QString TRelatorioVisualizador::TFormatoSaidaToStr(TFormatoSaida t) {
 QString TRelatorioVisualizador::TextoComando(const QString& rel, const QString& parametros,
                                              const QString& formato_saida,
                                              const QString& valida_parametros) {
-  QString texto = QStringLiteral(" /k java -jar ") + CaminhoNaPasta(kVisualizador) +
-                  QStringLiteral("  ") + kAssinatura + u' ' +
-                  CaminhoNaPasta(kPastaRelatorios + rel) + u' ' + formato_saida + u' ' +
-                  valida_parametros;
+  // The pieces of the argument list, with two blanks after the viewer's file, as the interpreter
+  // receives them.
+  const QStringList pecas = ArgumentosJava(rel, QString(), formato_saida, valida_parametros);
+  QString texto = QStringLiteral(" /k java ") + pecas[0] + u' ' + pecas[1] + QStringLiteral("  ") +
+                  pecas.mid(2).join(u' ');
   if (!parametros.isEmpty()) texto += u' ' + parametros;
   return texto;
 }

@@ -235,11 +235,16 @@ void TFDQuery::Post() {
   fPending.clear();
   fState = dsBrowse;
   if (fFiltered) {
+    // The edited row stays current while it passes the filter; otherwise the row that took its
+    // place does.
+    const int position = fRow;
     ApplyFilter();
-    First();
-  } else {
-    DataChanged();
+    const auto kept = std::find(fVisibleRows.begin(), fVisibleRows.end(), row);
+    fRow = kept != fVisibleRows.end() ? int(kept - fVisibleRows.begin())
+                                      : std::max(0, std::min(position, RecordCount() - 1));
+    fEof = IsEmpty();
   }
+  DataChanged();
 }
 
 void TFDQuery::Cancel() {

@@ -5,8 +5,10 @@
 
 #include <QButtonGroup>
 #include <QGridLayout>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QRadioButton>
+#include <QValidator>
 
 QColor ToQColor(TColor color) {
   return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
@@ -37,8 +39,9 @@ QChar KeyChar(const QKeyEvent& event) {
     }
     return QChar();
   }
+  // Control characters and Delete (#127) type nothing.
   const QString text = event.text();
-  return text.isEmpty() || text[0] < QChar(32) ? QChar() : text[0];
+  return text.isEmpty() || text[0] < QChar(32) || text[0] == QChar(127) ? QChar() : text[0];
 }
 
 // --- TWinControl ---
@@ -95,12 +98,17 @@ void TWinControl::SetTabStop(bool tabStop) {
   fSelf->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
-bool TWinControl::KeyPressHandled(QKeyEvent* event) {
-  const QChar typed = KeyChar(*event);
-  if (typed.isNull()) return false;
+QChar TWinControl::FilterChar(QChar typed) {
   QChar key = typed;
   if (TForm* form = ParentForm()) form->PreviewKeyPress(key);
   if (!key.isNull() && OnKeyPress) Dispatch([&] { OnKeyPress(fSelf, key); });
+  return key;
+}
+
+bool TWinControl::KeyPressHandled(QKeyEvent* event) {
+  const QChar typed = KeyChar(*event);
+  if (typed.isNull()) return false;
+  const QChar key = FilterChar(typed);
   if (key == typed) return false;
   event->accept();
   if (!key.isNull()) TypeReplacement(key);
@@ -110,23 +118,65 @@ bool TWinControl::KeyPressHandled(QKeyEvent* event) {
 // --- TEdit ---
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent), TWinControl(this) {
-  connect(this, &QLineEdit::textChanged, this, [this] {
-    if (OnChange) Dispatch([this] { OnChange(this); });
-  });
+  connect(this, &QLineEdit::textChanged, this, [this] { TextChanged(); });
+}
+
+void TEdit::TextChanged() {
+  if (fUpperCase) {
+    const QString upper = text().toUpper();
+    if (upper != text()) {
+      // Setting the capitals reports the change, once, with the text as it stays.
+      const int cursor = cursorPosition();
+      setText(upper);
+      setCursorPosition(cursor);
+      return;
+    }
+  }
+  if (OnChange) Dispatch([this] { OnChange(this); });
 }
 
 void TEdit::SetCharCaseUpper() {
-  connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
-    const QString upper = text.toUpper();
-    if (upper == text) return;
-    const int cursor = cursorPosition();
-    setText(upper);
-    setCursorPosition(cursor);
-  });
+  fUpperCase = true;
+  TextChanged();
+}
+
+namespace {
+// Refuses input that would make the text longer than a limit; QLineEdit's own limit would also
+// cut the text the program sets.
+class LimiteDigitacao : public QValidator {
+ public:
+  LimiteDigitacao(int limite, QObject* parent) : QValidator(parent), fLimite(limite) {}
+  State validate(QString& input, int&) const override {
+    return input.size() > fLimite ? Invalid : Acceptable;
+  }
+
+ private:
+  int fLimite;
+};
+}  // namespace
+
+void TEdit::SetMaxLength(int length) {
+  fMaxLength = length;
+  setValidator(length > 0 ? new LimiteDigitacao(length, this) : nullptr);
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event) {
   if (!KeyPressHandled(event)) QLineEdit::keyPressEvent(event);
+}
+
+void TEdit::inputMethodEvent(QInputMethodEvent* event) {
+  QString accepted;
+  for (QChar typed : event->commitString()) {
+    const QChar key = FilterChar(typed);
+    if (!key.isNull()) accepted += key;
+  }
+  if (accepted == event->commitString()) {
+    QLineEdit::inputMethodEvent(event);
+    return;
+  }
+  QInputMethodEvent filtered(event->preeditString(), event->attributes());
+  filtered.setCommitString(accepted, event->replacementStart(), event->replacementLength());
+  QLineEdit::inputMethodEvent(&filtered);
 }
 
 void TEdit::TypeReplacement(QChar key) {
@@ -176,13 +226,11 @@ TComboBox::TComboBox(QWidget* parent) : QComboBox(parent), TWinControl(this) {
   setEditable(true);
   setInsertPolicy(QComboBox::NoInsert);
   setCompleter(nullptr);
-  connect(this, &QComboBox::currentIndexChanged, this, [this](int index) { fItemIndex = index; });
-  connect(lineEdit(), &QLineEdit::textEdited, this, [this] { fItemIndex = -1; });
 }
 
-void TComboBox::SetItemIndex(int index) {
-  setCurrentIndex(index);
-  fItemIndex = currentIndex();
+int TComboBox::ItemIndex() const {
+  const int index = currentIndex();
+  return index >= 0 && currentText() == itemText(index) ? index : -1;
 }
 
 void TComboBox::keyPressEvent(QKeyEvent* event) {

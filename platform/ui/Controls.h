@@ -15,6 +15,7 @@
 class TForm;
 class QButtonGroup;
 class QGridLayout;
+class QInputMethodEvent;
 class QKeyEvent;
 
 using TNotifyEvent = std::function<void(QObject* Sender)>;
@@ -62,8 +63,11 @@ class TWinControl {
   void SetTabStop(bool tabStop);
 
  protected:
-  // The form's key preview and then OnKeyPress. True when they discarded or replaced the
-  // character: the event is then dealt with and the control must not act on it.
+  // A typed character through the form's key preview and then OnKeyPress: the character the
+  // control should act on, or 0 when a handler discarded it.
+  QChar FilterChar(QChar typed);
+  // FilterChar for a key event. True when the handlers discarded or replaced the character: the
+  // event is then dealt with and the control must not act on it.
   bool KeyPressHandled(QKeyEvent* event);
   // Acts on a character that a handler put in place of the typed one.
   virtual void TypeReplacement(QChar) {}
@@ -83,10 +87,21 @@ class TEdit : public QLineEdit, public TWinControl {
   void SetText(const QString& value) { setText(value); }
   // Letters become capitals, typed or set.
   void SetCharCaseUpper();
+  // The most characters the user may type; text the program sets is never cut. 0: no limit.
+  int MaxLength() const { return fMaxLength; }
+  void SetMaxLength(int length);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // Characters an input method composes (dead keys) pass the same handlers as typed ones.
+  void inputMethodEvent(QInputMethodEvent* event) override;
   void TypeReplacement(QChar key) override;
+
+ private:
+  void TextChanged();
+
+  bool fUpperCase = false;
+  int fMaxLength = 0;
 };
 
 class TButton : public QPushButton, public TWinControl {
@@ -119,19 +134,17 @@ class TMemo : public QPlainTextEdit, public TWinControl {
   void keyPressEvent(QKeyEvent* event) override;
 };
 
-// A drop-down list that also accepts typed text; ItemIndex is -1 while the text is typed.
+// A drop-down list that also accepts typed text. ItemIndex is the selected item, -1 while the
+// text is not the selected item's (typed by the user).
 class TComboBox : public QComboBox, public TWinControl {
   Q_OBJECT
  public:
   explicit TComboBox(QWidget* parent = nullptr);
-  int ItemIndex() const { return fItemIndex; }
-  void SetItemIndex(int index);
+  int ItemIndex() const;
+  void SetItemIndex(int index) { setCurrentIndex(index); }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
-
- private:
-  int fItemIndex = -1;
 };
 
 // Shows and edits the date of a date-time; the time of day it was given is kept.

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QScopedValueRollback>
 
 namespace {
 // The control that owns a focused widget: the widget itself or the nearest enclosing control (a
@@ -41,7 +42,10 @@ int TForm::ShowModal() {
   activateWindow();
   QEventLoop loop;
   fModalLoop = &loop;
+  const QPointer<TForm> self(this);
   if (fModalResult == mrNone) loop.exec(QEventLoop::DialogExec);
+  // A form released while it was shown is already gone: its result went with it.
+  if (!self) return mrCancel;
   fModalLoop = nullptr;
   hide();
   setWindowModality(Qt::NonModal);
@@ -73,6 +77,10 @@ void TForm::closeEvent(QCloseEvent* event) {
 }
 
 void TForm::FocusChanged(QWidget* now) {
+  // While an exit handler runs, only the program moves the active control: the focus Qt hands
+  // back when the window is activated again (after a modal window the handler opened) is not a
+  // move of the user's.
+  if (fExitRunning) return;
   if (now && now->window() == this) ChangeActiveControl(ControlOf(now, this));
 }
 
@@ -82,7 +90,10 @@ void TForm::ChangeActiveControl(QWidget* next) {
   const quint64 change = ++fActiveChanges;
   // No control is active while the previous one's exit runs.
   fActiveControl = nullptr;
-  if (previous) Fire(previous, &TWinControl::OnExit);
+  if (previous) {
+    const QScopedValueRollback<bool> exitRunning(fExitRunning, true);
+    Fire(previous, &TWinControl::OnExit);
+  }
   // An exit handler that moved the focus itself has already made its own control active.
   if (change != fActiveChanges) return;
   fActiveControl = next;

@@ -49,6 +49,7 @@ class TForm : public QWidget {
 
   QPointer<QWidget> fActiveControl;
   quint64 fActiveChanges = 0;
+  bool fExitRunning = false;
   int fModalResult = mrNone;
   QEventLoop* fModalLoop = nullptr;
 };

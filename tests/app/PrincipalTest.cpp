@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QMap>
@@ -73,10 +74,14 @@ TEST_F(JanelaTest, EveryControlHasItsNameKindAndStartValue) {
   for (const char* restrita :
        {"EditSecpDes", "EditMarcaDes", "EditFamDes", "EditCatDes", "EditSCatDes", "EditProDes"}) {
     auto* descricao = Controle<TEdit>(restrita);
-    EXPECT_EQ(descricao->maxLength(), 40);
+    EXPECT_EQ(descricao->MaxLength(), 40);
     descricao->SetText("açúcar cristal");
     EXPECT_EQ(descricao->Text(), "AÇÚCAR CRISTAL");
     EXPECT_EQ(descricao->toolTip(), "AÇÚCAR CRISTAL");
+    // The limit is the user's: a longer description from the database shows whole.
+    const QString longa(60, u'A');
+    descricao->SetText(longa);
+    EXPECT_EQ(descricao->Text(), longa);
   }
   EXPECT_EQ(Controle<TRadioGroup>("rgSitEstoque")->Items(),
             (QStringList{"Todos", "Estoque Positivo", "Estoque Zero/Negativo"}));
@@ -252,6 +257,14 @@ INSTANTIATE_TEST_SUITE_P(
                   [](auto* f) { Digitar(f->ComboApr, "Marca"); },
                   "VIS",
                   {{"P_AGRUP", "-1"}}},
+        Impressao{"the selected item picked again from the list after typing",
+                  [](auto* f) {
+                    Digitar(f->ComboApr, "Marca");
+                    f->ComboApr->showPopup();
+                    QTest::keyClick(f->ComboApr->view(), Qt::Key_Return);
+                  },
+                  "VIS",
+                  {}},
         Impressao{"a date picked at midnight",
                   [](auto* f) { f->DTAte->SetDateTime(QDateTime(QDate(2024, 3, 31), QTime())); },
                   "VIS",

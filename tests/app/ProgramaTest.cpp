@@ -23,6 +23,7 @@ class Programa {
     fProcesso.waitForFinished();
   }
   bool EmExecucao() const { return fProcesso.state() == QProcess::Running; }
+  bool TerminouEm(int milissegundos) { return fProcesso.waitForFinished(milissegundos); }
   // The command line as other local users see it.
   QStringList LinhaDeComandoVisivel() const {
     QFile file(QStringLiteral("/proc/%1/cmdline").arg(fProcesso.processId()));
@@ -42,12 +43,21 @@ QString SessoesDoPrograma() {
       banco::UsuarioLeitura() + "'");
 }
 
-TEST(Programa, OpensTheSessionWithTheSevenArgumentsAndMasksThePassword) {
-  const QStringList argumentos = banco::ArgumentosValidos();
-  Programa programa(argumentos);
+// Waits until the program's sessions number `esperadas` (sessions other tests of this binary
+// closed may take a moment to go).
+QString EsperarSessoes(const QString& esperadas) {
   QDeadlineTimer prazo(15000);
-  while (SessoesDoPrograma() != "1" && !prazo.hasExpired()) QThread::msleep(50);
-  EXPECT_EQ(SessoesDoPrograma(), "1");
+  while (SessoesDoPrograma() != esperadas && !prazo.hasExpired()) QThread::msleep(50);
+  return SessoesDoPrograma();
+}
+
+TEST(Programa, OpensTheSessionWithTheSevenArgumentsAndMasksThePassword) {
+  ASSERT_EQ(EsperarSessoes("0"), "0");
+  // Arguments past the seventh are ignored, and none is ever taken as one of Qt's options.
+  const QStringList argumentos =
+      banco::ArgumentosValidos() + QStringList{"-platform", "inexistente"};
+  Programa programa(argumentos);
+  EXPECT_EQ(EsperarSessoes("1"), "1");
   ASSERT_TRUE(programa.EmExecucao());
 
   QStringList esperada = QStringList{TREVALIS_EXE} + argumentos;
@@ -56,12 +66,13 @@ TEST(Programa, OpensTheSessionWithTheSevenArgumentsAndMasksThePassword) {
 }
 
 TEST(Programa, BadArgumentsLeaveTheProgramRunningWithoutASession) {
+  ASSERT_EQ(EsperarSessoes("0"), "0");
   for (const QStringList& argumentos :
        {QStringList{}, QStringList{"servidor", "5432", "u", "s", "b", "12a", "1"}}) {
     Programa programa(argumentos);
-    QThread::msleep(1500);
-    EXPECT_TRUE(programa.EmExecucao()) << argumentos.join(' ').toStdString();
+    // It waits in the error box, then runs on with its window: it does not end by itself.
+    EXPECT_FALSE(programa.TerminouEm(1500)) << argumentos.join(' ').toStdString();
+    EXPECT_EQ(SessoesDoPrograma(), "0");
   }
-  EXPECT_EQ(SessoesDoPrograma(), "0");
 }
 }  // namespace

@@ -185,6 +185,27 @@ TEST(Mensagem, DialogIsOwnTopLevelWindowFlashesEverySecondAndIsReleasedAfterward
   EXPECT_TRUE(dialogo.isNull());
 }
 
+TEST(Mensagem, AMessageShownWhileAnotherIsOpenReleasesOnlyItsOwnDialog) {
+  QPointer<TFormMens> externo;
+  QPointer<TFormMens> interno;
+  AoAbrirModal([&](QWidget* modal) {
+    externo = qobject_cast<TFormMens*>(modal);
+    AoAbrirModal([&](QWidget* segundo) {
+      interno = qobject_cast<TFormMens*>(segundo);
+      EXPECT_EQ(FormMens, interno.data());
+      Esc(interno);
+    });
+    EXPECT_EQ(Mensagem("Interna", {tmInformacao}), 2);
+    EXPECT_EQ(FormMens, externo.data());
+    Esc(externo);
+  });
+  EXPECT_EQ(Mensagem("Externa", {tmAdvertencia}), 2);
+  EXPECT_EQ(FormMens, nullptr);
+  ProcessarEventos();
+  EXPECT_TRUE(externo.isNull());
+  EXPECT_TRUE(interno.isNull());
+}
+
 TEST(Mensagem, SeveralKindsAccumulateMovesAndTheHighestKindSetsTitleAndFocus) {
   AoAbrirModal([&](QWidget* modal) {
     auto* form = qobject_cast<TFormMens*>(modal);

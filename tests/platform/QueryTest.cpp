@@ -186,6 +186,29 @@ TEST_F(TFDQueryTest, CachedEditsStayInMemoryAndTheFilterShowsTheMarkedRows) {
   EXPECT_EQ(servidor.Fields(0)->AsString(), "a");
 }
 
+TEST_F(TFDQueryTest, PostingUnderTheFilterKeepsTheEditedRowCurrent) {
+  TFDQuery& query = Consulta("select id, '' as marca from itens order by id");
+  query.CachedUpdates = true;
+  query.Open();
+  TField* marca = query.FieldByName("marca");
+  marca->ReadOnly = false;
+  query.SetFilter("marca = ''");
+  query.SetFiltered(true);
+  query.SetRecNo(2);
+  query.Edit();
+  query.FieldByName("id")->SetAsString("20");
+  query.Post();
+  EXPECT_EQ(query.RecNo(), 2);
+  EXPECT_EQ(query.FieldByName("id")->AsString(), "20");
+  // A row that no longer passes the filter leaves its place to the next one.
+  query.Edit();
+  marca->SetAsString("X");
+  query.Post();
+  EXPECT_EQ(query.RecordCount(), 2);
+  EXPECT_EQ(query.RecNo(), 2);
+  EXPECT_EQ(query.FieldByName("id")->AsString(), "3");
+}
+
 TEST_F(TFDQueryTest, EditingNeedsCachedUpdates) {
   TFDQuery& query = Consulta("select id from itens");
   query.Open();
