@@ -137,7 +137,7 @@ void TEdit::TextChanged() {
 
 void TEdit::SetCharCaseUpper() {
   fUpperCase = true;
-  TextChanged();
+  if (text() != text().toUpper()) setText(text().toUpper());
 }
 
 namespace {

@@ -3,7 +3,6 @@
 #include "tests/support/Banco.h"
 
 #include <gtest/gtest.h>
-#include <libpq-fe.h>
 
 namespace {
 TEST(TFDConnectionParams, NamesCompareWithoutCaseAndAnEmptyValueRemovesTheLine) {
@@ -26,13 +25,6 @@ void Configurar(TFDConnection& conexao, const QString& usuario, const QString& s
   conexao.SetParam("database", nomeBanco);
 }
 
-QString Consultar(PGconn* conn, const char* sql) {
-  PGresult* result = PQexec(conn, sql);
-  const QString value = QString::fromUtf8(PQgetvalue(result, 0, 0));
-  PQclear(result);
-  return value;
-}
-
 // Values that break a pasted connection string must reach the server as they are.
 TEST(TFDConnectionOpen, PasswordAndDatabaseNameWithBlanksQuotesBackslashesAndEqualsConnect) {
   const QString senha = QStringLiteral("s e'n\"h\\a=1 x");
@@ -48,10 +40,10 @@ TEST(TFDConnectionOpen, PasswordAndDatabaseNameWithBlanksQuotesBackslashesAndEqu
   Configurar(conexao, "trv_especial", senha, nomeBanco);
   ASSERT_NO_THROW(conexao.Open());
   EXPECT_TRUE(conexao.Connected());
-  EXPECT_EQ(Consultar(conexao.Handle(), "select current_database()"), nomeBanco);
-  EXPECT_EQ(Consultar(conexao.Handle(), "show client_encoding"), "UTF8");
-  EXPECT_EQ(Consultar(conexao.Handle(), "show application_name"), "trevalis");
-  EXPECT_EQ(Consultar(conexao.Handle(), "select date '2024-03-05'::text"), "2024-03-05");
+  EXPECT_EQ(banco::ExecutarEm(conexao.Handle(), "select current_database()"), nomeBanco);
+  EXPECT_EQ(banco::ExecutarEm(conexao.Handle(), "show client_encoding"), "UTF8");
+  EXPECT_EQ(banco::ExecutarEm(conexao.Handle(), "show application_name"), "trevalis");
+  EXPECT_EQ(banco::ExecutarEm(conexao.Handle(), "select date '2024-03-05'::text"), "2024-03-05");
   conexao.Close();
   EXPECT_FALSE(conexao.Connected());
 

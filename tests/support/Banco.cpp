@@ -27,15 +27,6 @@ Conexao ConectarComoAdmin(const QString& banco) {
   return conn;
 }
 
-Resultado Executar(const QString& sql, const QString& banco) {
-  Conexao conn = ConectarComoAdmin(banco);
-  Resultado result(PQexec(conn.get(), sql.toUtf8().constData()), PQclear);
-  const ExecStatusType status = PQresultStatus(result.get());
-  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-    ADD_FAILURE() << sql.toStdString() << ": " << PQerrorMessage(conn.get());
-  }
-  return result;
-}
 }  // namespace
 
 QString Host() {
@@ -54,14 +45,22 @@ QString SenhaLeitura() {
   return Ambiente("TREVALIS_DEMO_PASSWORD", "");
 }
 
+QString ExecutarEm(PGconn* conn, const QString& sql) {
+  Resultado result(PQexec(conn, sql.toUtf8().constData()), PQclear);
+  const ExecStatusType status = PQresultStatus(result.get());
+  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+    ADD_FAILURE() << sql.toStdString() << ": " << PQresultErrorMessage(result.get());
+  }
+  if (PQntuples(result.get()) == 0 || PQnfields(result.get()) == 0) return QString();
+  return QString::fromUtf8(PQgetvalue(result.get(), 0, 0));
+}
+
 void ExecutarComoAdmin(const QString& sql, const QString& banco) {
-  Executar(sql, banco);
+  ExecutarEm(ConectarComoAdmin(banco).get(), sql);
 }
 
 QString ConsultarComoAdmin(const QString& sql) {
-  Resultado result = Executar(sql, QString());
-  if (PQntuples(result.get()) == 0) return QString();
-  return QString::fromUtf8(PQgetvalue(result.get(), 0, 0));
+  return ExecutarEm(ConectarComoAdmin(QString()).get(), sql);
 }
 
 QStringList ArgumentosValidos() {

@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+struct pg_conn;
+using PGconn = pg_conn;
+
 // The throwaway cluster that the test command starts, reached through libpq's PG* variables.
 namespace banco {
 // The PG* value, or the client library's default when unset.
@@ -13,6 +16,8 @@ QString Banco();
 QString UsuarioLeitura();
 QString SenhaLeitura();
 
+// Runs SQL in a session, failing the test on error; the first column of the first row, as text.
+QString ExecutarEm(PGconn* conn, const QString& sql);
 // Runs SQL as the cluster's superuser (fixtures only); fails the test on error.
 void ExecutarComoAdmin(const QString& sql, const QString& banco = QString());
 // First column of the first row, as text.

@@ -18,12 +18,7 @@ ConexaoTeste::~ConexaoTeste() {
 }
 
 void ConexaoTeste::Executar(const QString& sql) {
-  PGresult* result = PQexec(Conexao().Handle(), sql.toUtf8().constData());
-  const ExecStatusType status = PQresultStatus(result);
-  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-    ADD_FAILURE() << sql.toStdString() << ": " << PQresultErrorMessage(result);
-  }
-  PQclear(result);
+  banco::ExecutarEm(Conexao().Handle(), sql);
 }
 
 void ConexaoTeste::DerrubarSessao() {
