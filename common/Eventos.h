@@ -16,7 +16,8 @@ int Mensagem(const QString& Texto, TTiposMensagem TipoMensagem);
 
 // Opens the query under the SQL-wait cursor and returns true; an open query is left as it is. A
 // failure raises EDatabaseError "Erro na abertura da tabela", two CRs, the failure's message, two
-// CRs and the command as sent to the server. The cursor is back as it was on every path.
+// CRs and the command as sent to the server. The cursor is back as it was on every path. The
+// query is marked read-only, so a lost session is opened again and the query repeated once.
 bool sql_OpenQuery(TFDQuery& Query);
 
 // The first row of TextoSql, run on DM's connection: the value of its column, or an array of the

@@ -117,3 +117,16 @@ void TFDConnection::Close() {
 bool TFDConnection::Connected() const {
   return fConn && PQstatus(fConn.get()) == CONNECTION_OK;
 }
+
+bool TFDConnection::Lost() const {
+  return fConn && PQstatus(fConn.get()) == CONNECTION_BAD;
+}
+
+void TFDConnection::Reconnect() {
+  // The same keywords and values as the first time, session settings included.
+  PQreset(fConn.get());
+  if (PQstatus(fConn.get()) != CONNECTION_OK) {
+    throw EDatabaseError(QStringLiteral("A conexão com o banco de dados foi perdida: %1")
+                             .arg(QString::fromUtf8(PQerrorMessage(fConn.get())).trimmed()));
+  }
+}

@@ -72,6 +72,7 @@ void TFDQuery::Fail(const QString& message) const {
 
 void TFDQuery::Open() {
   if (Active()) return;
+  if (ReadOnlyCommand && fConnection && fConnection->Lost()) fConnection->Reconnect();
   if (!fConnection || !fConnection->Connected()) {
     Fail(QStringLiteral("Sem conexão com o banco de dados"));
   }
@@ -94,8 +95,7 @@ void TFDQuery::Open() {
   }
 
   PGconn* conn = fConnection->Handle();
-  fResult.reset(PQexecParams(conn, fParsed.text.toUtf8().constData(), int(texts.size()),
-                             types.data(), values.data(), nullptr, nullptr, 0));
+  fResult.reset(Execute(types, values));
   const ExecStatusType status = fResult ? PQresultStatus(fResult.get()) : PGRES_FATAL_ERROR;
   if (status != PGRES_TUPLES_OK) {
     QString message = status == PGRES_COMMAND_OK
@@ -121,6 +121,22 @@ void TFDQuery::Open() {
     }
   }
   First();
+}
+
+PGresult* TFDQuery::Execute(const std::vector<Oid>& types, const std::vector<const char*>& values) {
+  const QByteArray text = fParsed.text.toUtf8();
+  const auto run = [&] {
+    return PQexecParams(fConnection->Handle(), text.constData(), int(values.size()), types.data(),
+                        values.data(), nullptr, nullptr, 0);
+  };
+  PGresult* result = run();
+  // With no result the command did not complete; reading it again is harmless.
+  if (ReadOnlyCommand && fConnection->Lost() && PQresultStatus(result) != PGRES_TUPLES_OK) {
+    PQclear(result);
+    fConnection->Reconnect();
+    result = run();
+  }
+  return result;
 }
 
 void TFDQuery::CreateFields() {

@@ -31,6 +31,8 @@ TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 TForm::~TForm() {
+  // Qt tells of focus changes while ~QWidget takes the widgets down, when this form is gone.
+  QObject::disconnect(qApp, nullptr, this, nullptr);
   if (fModalLoop) fModalLoop->quit();
 }
 
