@@ -1,5 +1,6 @@
 #include "app/UnPrincipal.h"
 
+#include "common/Eventos.h"
 #include "common/UnDM.h"
 #include "platform/SysUtils.h"
 #include "platform/ui/Application.h"
@@ -237,6 +238,7 @@ void TFormControleInventario::IniciarSessao() {
   Banco = ParamStr(5);
   CodigoEmpresaLogada = StrToInt(ParamStr(6));
   CodigoFuncionarioLogado = StrToInt(ParamStr(7));
+  FuncionarioLogado = CodigoFuncionarioLogado;
 
   TFDConnection& conexao = DM->FDConnection1;
   conexao.Close();

@@ -220,6 +220,15 @@ void TMemo::keyPressEvent(QKeyEvent* event) {
   if (!KeyPressHandled(event)) QPlainTextEdit::keyPressEvent(event);
 }
 
+// --- TCheckBox ---
+
+TCheckBox::TCheckBox(const QString& caption, QWidget* parent)
+    : QCheckBox(caption, parent), TWinControl(this) {}
+
+void TCheckBox::keyPressEvent(QKeyEvent* event) {
+  if (!KeyPressHandled(event)) QCheckBox::keyPressEvent(event);
+}
+
 // --- TComboBox ---
 
 TComboBox::TComboBox(QWidget* parent) : QComboBox(parent), TWinControl(this) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -129,6 +130,17 @@ class TMemo : public QPlainTextEdit, public TWinControl {
   void SetText(const QString& text);
   QString Text() const { return toPlainText(); }
   int LineCount() const;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
+class TCheckBox : public QCheckBox, public TWinControl {
+  Q_OBJECT
+ public:
+  explicit TCheckBox(const QString& caption = QString(), QWidget* parent = nullptr);
+  bool Checked() const { return isChecked(); }
+  void SetChecked(bool checked) { setChecked(checked); }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
