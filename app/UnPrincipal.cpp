@@ -22,12 +22,6 @@ constexpr int kLarguraCodigo = 71;
 constexpr int kAlturaCodigo = 24;
 constexpr int kMinimoDescricao = 250;
 
-template <typename T>
-T* Nomeado(T* widget, const char* nome) {
-  widget->setObjectName(QString::fromLatin1(nome));
-  return widget;
-}
-
 using Form = TFormControleInventario;
 
 // One lookup row: its label above, then the code field Edit<name>, the "..." button bb<name> and

@@ -47,6 +47,13 @@ bool ValorNull(const Variant& valor);
 
 // --- Edit field behaviours ---
 
+// The control, named as the window's member that holds it, so that tests find it by its name.
+template <typename T>
+T* Nomeado(T* widget, const char* nome) {
+  widget->setObjectName(QString::fromLatin1(nome));
+  return widget;
+}
+
 // Entry colours (blue background, white bold font) for data-aware edits, combo boxes and memos,
 // plain and mask edits, memos, date-time pickers, and grid columns; anything else is left alone.
 void OnEnterDoDBEdit(QObject* Sender);

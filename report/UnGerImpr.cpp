@@ -14,12 +14,6 @@
 TFormGerImpr* FormGerImpr = nullptr;
 
 namespace {
-template <typename T>
-T* Nomeado(T* widget, const char* nome) {
-  widget->setObjectName(QString::fromLatin1(nome));
-  return widget;
-}
-
 // The viewer's format text of each "Formato de Saída" item, in item order.
 const char* const kFormatos[] = {"VIS", "XLS", "PDF", "TXT", "CSV", "HTML", "DOCX", "IMPR"};
 
@@ -54,6 +48,7 @@ TFormGerImpr::TFormGerImpr() : FDQueryLay(DM ? &DM->FDConnection1 : nullptr) {
     move(screen->availableGeometry().center() - rect().center());
   }
   KeyPreview = true;
+  OnShow = [this](QObject*) { FocusControl(DBGrid1); };
 }
 
 void TFormGerImpr::CriarControles() {
@@ -63,6 +58,7 @@ void TFormGerImpr::CriarControles() {
 
   GroupBox1 = Nomeado(new QGroupBox(QStringLiteral("Opções de Layout"), this), "GroupBox1");
   janela->addWidget(GroupBox1, 1);
+  CriarGrade();
 
   QStringList itens;
   for (const char* item : {"Visualização", "Xls(Excel)", "PDF", "Texto", "CSV", "Html (Página Web)",
@@ -93,6 +89,30 @@ void TFormGerImpr::CriarControles() {
   janela->addWidget(Panel1);
 }
 
+void TFormGerImpr::CriarGrade() {
+  DBGrid1 = Nomeado(new TDBGrid(GroupBox1), "DBGrid1");
+  DBGrid1->SetDataSource(DsLay);
+  QFont negrito = DBGrid1->font();
+  negrito.setBold(true);
+  DBGrid1->setFont(negrito);
+  DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+  const struct {
+    const char* campo;
+    const char* titulo;
+    int largura;
+  } colunas[] = {{"gerimprrelatorio", "Relatório", 230}, {"gerimprarquivo", "Arquivo", 181}};
+  for (const auto& [campo, titulo, largura] : colunas) {
+    TColumn* coluna = DBGrid1->AddColumn();
+    coluna->FieldName = QString::fromLatin1(campo);
+    coluna->Title.Caption = QString::fromUtf8(titulo);
+    coluna->SetWidth(largura);
+  }
+  DBGrid1->OnKeyPress = [this](QObject* Sender, QChar& Key) { DBGrid1KeyPress(Sender, Key); };
+  auto* grupo = new QVBoxLayout(GroupBox1);
+  grupo->setContentsMargins(4, 4, 4, 4);
+  grupo->addWidget(DBGrid1);
+}
+
 int TFormGerImpr::Executar(const QString& operacao, const QString& parametro) {
   Operacao = operacao;
   Parametro = parametro;
@@ -113,6 +133,12 @@ bool TFormGerImpr::FormShow(QObject*) {
     FDQueryLay.Next();
   }
   return true;
+}
+
+void TFormGerImpr::DBGrid1KeyPress(QObject* Sender, QChar& Key) {
+  if (Key != QChar(13)) return;
+  Key = QChar();
+  bbImprClick(Sender);
 }
 
 QString TFormGerImpr::FormatoSaida() const {

@@ -2,6 +2,7 @@
 
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/Forms.h"
 
 #include <QString>
@@ -27,6 +28,7 @@ class TFormGerImpr : public TForm {
   TDataSource* DsLay;
 
   QGroupBox* GroupBox1;
+  TDBGrid* DBGrid1;
   TRadioGroup* RGFormatoSaida;
   QWidget* Panel1;
   TCheckBox* CheckBox1;
@@ -49,6 +51,9 @@ class TFormGerImpr : public TForm {
 
  private:
   void CriarControles();
+  void CriarGrade();
+  // Enter prints.
+  void DBGrid1KeyPress(QObject* Sender, QChar& Key);
   void ImprimirJasper();
 };
 

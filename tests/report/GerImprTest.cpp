@@ -90,6 +90,17 @@ TEST_F(GerImprTest, WindowControlsAndStartValues) {
             "join operacaogerimpr on gerimpropgerimprcodigo=opgerimprcodigo\n"
             "where opgerimprsigla=:0");
   EXPECT_EQ(fForm->DsLay->DataSet(), &fForm->FDQueryLay);
+  EXPECT_EQ(fForm->DBGrid1->DataSource(), fForm->DsLay);
+  EXPECT_TRUE(fForm->DBGrid1->font().bold());
+  EXPECT_EQ(fForm->DBGrid1->selectionBehavior(), QAbstractItemView::SelectRows);
+  EXPECT_EQ(fForm->DBGrid1->editTriggers(), QAbstractItemView::NoEditTriggers);
+  ASSERT_EQ(fForm->DBGrid1->ColumnCount(), 2);
+  EXPECT_EQ(fForm->DBGrid1->Columns(0)->FieldName, "gerimprrelatorio");
+  EXPECT_EQ(fForm->DBGrid1->Columns(0)->Title.Caption, "Relatório");
+  EXPECT_EQ(fForm->DBGrid1->Columns(0)->Width(), 230);
+  EXPECT_EQ(fForm->DBGrid1->Columns(1)->FieldName, "gerimprarquivo");
+  EXPECT_EQ(fForm->DBGrid1->Columns(1)->Title.Caption, "Arquivo");
+  EXPECT_EQ(fForm->DBGrid1->Columns(1)->Width(), 181);
 }
 
 TEST_F(GerImprTest, FormatTextsByItem) {
@@ -118,13 +129,22 @@ TEST_P(SelecaoTest, ShowsTheOperationWithItsDefaultLayoutOrElseTheLast) {
            QString(QChar(GetParam().padroes[codigo - 1])));
   }
   int linha = 0;
+  int linhaDaGrade = -1;
+  int linhasDaGrade = 0;
+  bool gradeComFoco = false;
   QString titulo;
   const int resultado = Executar("P_PED=55", [&](TFormGerImpr* form) {
     linha = form->FDQueryLay.RecNo();
+    linhaDaGrade = form->DBGrid1->currentIndex().row();
+    linhasDaGrade = form->DBGrid1->model()->rowCount();
+    gradeComFoco = form->ActiveControl() == form->DBGrid1;
     titulo = form->GroupBox1->title();
     form->close();
   });
   EXPECT_EQ(linha, GetParam().linha);
+  EXPECT_EQ(linhaDaGrade, GetParam().linha - 1);
+  EXPECT_EQ(linhasDaGrade, 3);
+  EXPECT_TRUE(gradeComFoco);
   EXPECT_EQ(titulo, "Opções de Layout -> \"ROMANEIO\"");
   // The close box closes without printing.
   EXPECT_EQ(resultado, mrCancel);
@@ -232,6 +252,21 @@ TEST_F(GerImprTest, OtherLayoutsHandTheCallerTheFilterAndStartNoViewer) {
   // The caller reads the chosen layout from the current row.
   EXPECT_EQ(fForm->FDQueryLay.FieldByName("gerimprarquivo")->AsString(), "matricial");
   EXPECT_FALSE(java.Lancado());
+}
+
+TEST_F(GerImprTest, EnterInTheGridPrintsTheRowTheUserMovedTo) {
+  Layout(1, "matricial", "M", "S");
+  Layout(2, "romaneio", "J");
+  JavaGravador java;
+  const int resultado = Executar("P_PED=55", [](TFormGerImpr* form) {
+    QTest::keyClick(form->DBGrid1, Qt::Key_Down);
+    QTest::keyClick(form->DBGrid1, Qt::Key_Return);
+  });
+  EXPECT_EQ(resultado, mrOk);
+  EXPECT_EQ(fForm->Parametro, "P_PED=55&P_USU=0&");
+  const QStringList argumentos = java.Argumentos();
+  ASSERT_GE(argumentos.size(), 4);
+  EXPECT_EQ(argumentos[3], Pasta() + "/relatorios/romaneio");
 }
 
 TEST_F(GerImprTest, ALayoutCodeBelowOneWarnsAndTheDialogStaysOpen) {
