@@ -1,5 +1,6 @@
 #include "app/UnPrincipal.h"
 
+#include "common/Eventos.h"
 #include "common/UnDM.h"
 #include "platform/SysUtils.h"
 #include "platform/ui/Application.h"
@@ -20,12 +21,6 @@ namespace {
 constexpr int kLarguraCodigo = 71;
 constexpr int kAlturaCodigo = 24;
 constexpr int kMinimoDescricao = 250;
-
-template <typename T>
-T* Nomeado(T* widget, const char* nome) {
-  widget->setObjectName(QString::fromLatin1(nome));
-  return widget;
-}
 
 using Form = TFormControleInventario;
 
@@ -240,6 +235,7 @@ void TFormControleInventario::IniciarSessao() {
   Banco = ParamStr(5);
   CodigoEmpresaLogada = StrToInt(ParamStr(6));
   CodigoFuncionarioLogado = StrToInt(ParamStr(7));
+  FuncionarioLogado = CodigoFuncionarioLogado;
 
   TFDConnection& conexao = DM->FDConnection1;
   conexao.Close();

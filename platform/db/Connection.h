@@ -17,6 +17,8 @@ class TFDConnection {
   TFDConnection& operator=(const TFDConnection&) = delete;
 
   QString DriverName;
+  // The name the program knows the session by; the report viewer receives it first.
+  QString ConnectionName;
 
   QStringList Params() const { return fParams; }
   void SetParams(const QStringList& lines) { fParams = lines; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -135,6 +136,17 @@ class TMemo : public QPlainTextEdit, public TWinControl {
   void keyPressEvent(QKeyEvent* event) override;
 };
 
+class TCheckBox : public QCheckBox, public TWinControl {
+  Q_OBJECT
+ public:
+  explicit TCheckBox(const QString& caption = QString(), QWidget* parent = nullptr);
+  bool Checked() const { return isChecked(); }
+  void SetChecked(bool checked) { setChecked(checked); }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
 // A drop-down list that also accepts typed text. ItemIndex is the selected item, -1 while the
 // text is not the selected item's (typed by the user).
 class TComboBox : public QComboBox, public TWinControl {
@@ -205,13 +217,29 @@ class TTimer : public QTimer {
   TNotifyEvent OnTimer;
 };
 
-// A status bar made of panels of fixed widths.
+enum TStatusPanelBevel : uint8_t { pbLowered, pbNone, pbRaised };
+
+// One panel of a status bar: a text in a frame of fixed width.
+class TStatusPanel : public QLabel {
+  Q_OBJECT
+ public:
+  explicit TStatusPanel(QWidget* parent = nullptr);
+  QString Text() const { return text(); }
+  void SetText(const QString& value) { setText(value); }
+  int Width() const { return width(); }
+  void SetWidth(int pixels) { setFixedWidth(pixels); }
+  void SetBevel(TStatusPanelBevel bevel);
+};
+
+// A status bar made of panels of given widths, lowered at first.
 class TStatusBar : public QStatusBar {
   Q_OBJECT
  public:
   TStatusBar(const QList<int>& panelWidths, QWidget* parent = nullptr);
-  QLabel* Panel(int index) const { return fPanels.value(index); }
+  int PanelCount() const { return int(fPanels.size()); }
+  // None outside 0 .. PanelCount() - 1.
+  TStatusPanel* Panel(int index) const { return fPanels.value(index); }
 
  private:
-  QList<QLabel*> fPanels;
+  QList<TStatusPanel*> fPanels;
 };
