@@ -81,7 +81,10 @@ QString ConsultarComoAdmin(const QString& sql) {
 }
 
 void ReiniciarServidor() {
-  ControlarServidor(QStringLiteral("restart"));
+  // Not "restart": it asks a pid file that every concurrent throwaway cluster of this version and
+  // name shares whether the cluster runs, and may skip the stop.
+  ControlarServidor(QStringLiteral("stop"));
+  ControlarServidor(QStringLiteral("start"));
 }
 
 ServidorParado::ServidorParado() {
