@@ -161,7 +161,6 @@ void TFormL::closeEvent(QCloseEvent* event) {
 void TFormL::FormClose() {
   // A closed query is how the caller learns that nothing was chosen.
   if (!Escolheu) QueryLoc.Close();
-  Decrescente = false;
 }
 
 void TFormL::DBGridBTitleClick(TColumn* Column) {

@@ -56,7 +56,6 @@ class TFormL : public TForm {
   void Pesquisar();
   void Timer1Timer(QObject* Sender);
 
-  bool Decrescente = false;
   // The column the SQL searches on.
   int ColAntDBGridBL = 0;
 };
