@@ -1,5 +1,6 @@
 #include "app/UnPrincipal.h"
 
+#include "common/Eventos.h"
 #include "common/UnDM.h"
 #include "platform/SysUtils.h"
 #include "platform/ui/Application.h"
@@ -20,12 +21,6 @@ namespace {
 constexpr int kLarguraCodigo = 71;
 constexpr int kAlturaCodigo = 24;
 constexpr int kMinimoDescricao = 250;
-
-template <typename T>
-T* Nomeado(T* widget, const char* nome) {
-  widget->setObjectName(QString::fromLatin1(nome));
-  return widget;
-}
 
 using Form = TFormControleInventario;
 
@@ -215,8 +210,11 @@ void TFormControleInventario::CriarControles() {
   StatusBar1 = Nomeado(new TStatusBar({300, 100, 50}, this), "StatusBar1");
   janela->addWidget(StatusBar1);
 
-  QList<QWidget*> ordem{DTAte,     EditEmp, EditForn, EditDep,  EditSecp,
-                        EditMarca, EditFam, EditCat,  EditSCat, EditPro};
+  // The "..." button and the description follow their code field in the chain: Tab skips them,
+  // and Tab from one of them reached by a click goes on to the next code field.
+  QList<QWidget*> ordem{DTAte};
+  for (const LinhaLookup& linha : kLinhas)
+    ordem += {this->*linha.codigo, this->*linha.botao, this->*linha.descricao};
   ordem += rgSitEstoque->Botoes();
   ordem += {ComboApr, ComboOrdem};
   ordem += rgFormato->Botoes();
@@ -237,6 +235,7 @@ void TFormControleInventario::IniciarSessao() {
   Banco = ParamStr(5);
   CodigoEmpresaLogada = StrToInt(ParamStr(6));
   CodigoFuncionarioLogado = StrToInt(ParamStr(7));
+  FuncionarioLogado = CodigoFuncionarioLogado;
 
   TFDConnection& conexao = DM->FDConnection1;
   conexao.Close();

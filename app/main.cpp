@@ -2,6 +2,7 @@
 #include "app/UnPrincipal.h"
 #include "common/UnDM.h"
 #include "platform/ui/Application.h"
+#include "report/UnGerImpr.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -18,7 +19,11 @@ int main(int argc, char** argv) {
   DM = &dataModule;
   TFormControleInventario formControleInventario;
   formControleInventario.show();
+  // Created hidden; it opens only when a caller asks for it.
+  TFormGerImpr formGerImpr;
+  FormGerImpr = &formGerImpr;
   const int result = QApplication::exec();
+  FormGerImpr = nullptr;
   DM = nullptr;
   return result;
 }

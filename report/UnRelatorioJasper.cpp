@@ -14,7 +14,6 @@ QString CaminhoNaPasta(const QString& relativo) {
 
 const QString kVisualizador = QStringLiteral("jasperviewer.jar");
 const QString kPastaRelatorios = QStringLiteral("relatorios/");
-const QString kAssinatura = QStringLiteral("Zelmora");
 }  // namespace
 
 void TRelatorioJasper::addParametro(const QString& p_key, const QString& p_valor) {
@@ -55,10 +54,12 @@ QString TRelatorioVisualizador::TFormatoSaidaToStr(TFormatoSaida t) {
 
 QString TRelatorioVisualizador::TextoComando(const QString& rel, const QString& parametros,
                                              const QString& formato_saida,
-                                             const QString& valida_parametros) {
+                                             const QString& valida_parametros,
+                                             const QString& conexao) {
   // The pieces of the argument list, with two blanks after the viewer's file, as the interpreter
   // receives them.
-  const QStringList pecas = ArgumentosJava(rel, QString(), formato_saida, valida_parametros);
+  const QStringList pecas =
+      ArgumentosJava(rel, QString(), formato_saida, valida_parametros, conexao);
   QString texto = QStringLiteral(" /k java ") + pecas[0] + u' ' + pecas[1] + QStringLiteral("  ") +
                   pecas.mid(2).join(u' ');
   if (!parametros.isEmpty()) texto += u' ' + parametros;
@@ -67,10 +68,11 @@ QString TRelatorioVisualizador::TextoComando(const QString& rel, const QString& 
 
 QStringList TRelatorioVisualizador::ArgumentosJava(const QString& rel, const QString& parametros,
                                                    const QString& formato_saida,
-                                                   const QString& valida_parametros) {
+                                                   const QString& valida_parametros,
+                                                   const QString& conexao) {
   return QStringList{QStringLiteral("-jar"),
                      CaminhoNaPasta(kVisualizador),
-                     kAssinatura,
+                     conexao,
                      CaminhoNaPasta(kPastaRelatorios + rel),
                      formato_saida,
                      valida_parametros} +
@@ -79,10 +81,10 @@ QStringList TRelatorioVisualizador::ArgumentosJava(const QString& rel, const QSt
 
 void TRelatorioVisualizador::abrirJasper(const QString& rel, const QString& parametros,
                                          const QString& formato_saida,
-                                         const QString& valida_parametros) {
+                                         const QString& valida_parametros, const QString& conexao) {
   try {
     StartDetached(QStringLiteral("java"),
-                  ArgumentosJava(rel, parametros, formato_saida, valida_parametros));
+                  ArgumentosJava(rel, parametros, formato_saida, valida_parametros, conexao));
   } catch (const Exception& e) {
     Mensagem(e.Message(), {tmAdvertencia});
   }

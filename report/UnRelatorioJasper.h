@@ -32,20 +32,26 @@ class TRelatorioVisualizador : public TRelatorioJasper {
  public:
   using TRelatorioJasper::TRelatorioJasper;
 
+  // The name the viewer receives first, before the report.
+  static inline const QString kConexaoPadrao = QStringLiteral("Zelmora");
+
   // Starts one viewer for this request in the given format, without validation of parameters.
   void executar(TFormatoSaida p_formato);
   // Starts the viewer; a start that fails is shown as a warning and the caller sees no error.
   static void abrirJasper(const QString& rel, const QString& parametros,
-                          const QString& formato_saida, const QString& valida_parametros);
+                          const QString& formato_saida, const QString& valida_parametros,
+                          const QString& conexao = kConexaoPadrao);
   static QString TFormatoSaidaToStr(TFormatoSaida t);
 
   // The argument text of the viewer's command line, as a command interpreter would receive it.
   static QString TextoComando(const QString& rel, const QString& parametros,
-                              const QString& formato_saida, const QString& valida_parametros);
+                              const QString& formato_saida, const QString& valida_parametros,
+                              const QString& conexao = kConexaoPadrao);
   // The same command line as the arguments of `java`, one per piece: the program folder stays
   // one argument whatever it holds, and each blank-separated parameter is one argument.
   static QStringList ArgumentosJava(const QString& rel, const QString& parametros,
-                                    const QString& formato_saida, const QString& valida_parametros);
+                                    const QString& formato_saida, const QString& valida_parametros,
+                                    const QString& conexao = kConexaoPadrao);
 
   // The text of the parameters: each one after a blank.
   QString TextoParametros() const;

@@ -3,6 +3,8 @@
 
 TREVALIS_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 TREVALIS_BUILD=${TREVALIS_BUILD:-$TREVALIS_ROOT/build}
+# The tests' and fuzz targets' build (clang, sanitizers), apart so neither build rebuilds the other.
+TREVALIS_SANITIZE_BUILD=${TREVALIS_SANITIZE_BUILD:-$TREVALIS_ROOT/build-san}
 
 # Runs a command as root: directly when we are root, through sudo otherwise.
 as_root() {
@@ -30,13 +32,22 @@ install_packages() {
 }
 
 # What building and testing need.
-BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libpq-dev libgtest-dev
-  libbenchmark-dev postgresql-15 postgresql-client-15 postgresql-common fonts-dejavu-core)
+BUILD_PACKAGES=(g++ clang libclang-rt-14-dev cmake ninja-build pkg-config qt6-base-dev libpq-dev
+  libgtest-dev libbenchmark-dev postgresql-15 postgresql-client-15 postgresql-common
+  fonts-dejavu-core)
 
+# Configures and builds a build folder: build_project FOLDER [CMAKE_OPTION...]
 build_project() {
-  cmake -S "$TREVALIS_ROOT" -B "$TREVALIS_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    "$@" >/dev/null
-  cmake --build "$TREVALIS_BUILD"
+  local folder=$1
+  shift
+  cmake -S "$TREVALIS_ROOT" -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake --build "$folder"
+}
+
+# The build the tests and the fuzz targets run from: clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer, the fuzz targets.
+build_sanitized() {
+  build_project "$TREVALIS_SANITIZE_BUILD" -DCMAKE_CXX_COMPILER=clang++ -DTREVALIS_SANITIZE=ON
 }
 
 # A password for a throwaway role: never built in, never shown.

@@ -8,6 +8,6 @@ source "$(dirname "$0")/common.sh"
 packages=("${BUILD_PACKAGES[@]}")
 [ -n "${DISPLAY:-}" ] || packages+=(xvfb xauth)
 install_packages "${packages[@]}"
-build_project
+build_project "$TREVALIS_BUILD"
 exec pg_virtualenv -t -v 15 "$TREVALIS_ROOT/scripts/with-demo-db.sh" \
   "$TREVALIS_ROOT/scripts/open-window.sh"

@@ -17,6 +17,8 @@ class TFDConnection {
   TFDConnection& operator=(const TFDConnection&) = delete;
 
   QString DriverName;
+  // The name the program knows the session by; the report viewer receives it first.
+  QString ConnectionName;
 
   QStringList Params() const { return fParams; }
   void SetParams(const QStringList& lines) { fParams = lines; }
@@ -29,10 +31,21 @@ class TFDConnection {
   void Close();
   bool Connected() const;
   PGconn* Handle() const { return fConn.get(); }
+  // The decimals of money under the session's lc_monetary, learnt when it opened.
+  int MoneyDecimals() const { return fMoneyDecimals; }
+
+  // A session that was open and has been lost (a server restart, a terminated backend, a broken
+  // network); false for one never opened or closed.
+  bool Lost() const;
+  // Opens a lost session again with the same parameters and session settings. Raises
+  // EDatabaseError "A conexão com o banco de dados foi perdida: <reason>" when it cannot; the
+  // session then stays lost, so the next attempt tries again.
+  void Reconnect();
 
  private:
   qsizetype IndexOf(const QString& name) const;
 
   QStringList fParams;
   std::unique_ptr<PGconn, void (*)(PGconn*)> fConn;
+  int fMoneyDecimals = 2;
 };

@@ -58,6 +58,10 @@ class TFDQuery {
   // The command as sent to the server, markers as $1, $2 ...
   const QString& Text() const { return fParsed.text; }
 
+  // The command only reads. Then a session found lost before any result arrived is opened again
+  // (TFDConnection::Reconnect) and the command runs once more on it; any other command fails.
+  bool ReadOnlyCommand = false;
+
   // Runs the command. Raises EDatabaseError, with the server's message, when there is no open
   // connection, a parameter has no value, the command fails, or it returns no rows.
   void Open();
@@ -91,7 +95,8 @@ class TFDQuery {
   bool Filtered() const { return fFiltered; }
   void SetFiltered(bool filtered);
 
-  // Edits are allowed with cached updates only and stay in memory until Close.
+  // Edits are allowed with cached updates only and stay in memory until Close. Moving the cursor
+  // or changing the filter posts a pending edit first, so it stays on the row it was made on.
   bool CachedUpdates = false;
   void Edit();
   void Post();
@@ -121,6 +126,7 @@ class TFDQuery {
   };
   static TFilterExpression ParseFilter(const QString& expression);
 
+  PGresult* Execute(const std::vector<uint32_t>& types, const std::vector<const char*>& values);
   void CreateFields();
   void ApplyFilter();
   // The row of the result at a position among the rows that pass the filter; -1 when there is

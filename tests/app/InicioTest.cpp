@@ -1,4 +1,5 @@
 #include "app/UnPrincipal.h"
+#include "common/Eventos.h"
 #include "common/UnDM.h"
 #include "platform/ui/Application.h"
 #include "tests/support/Banco.h"
@@ -21,6 +22,10 @@ struct Inicio {
   bool sessaoAberta;
 };
 
+void PrintTo(const Inicio& i, std::ostream* os) {
+  *os << i.descricao;
+}
+
 QStringList Com(QStringList argumentos, int posicao, const QString& valor) {
   argumentos[posicao - 1] = valor;
   return argumentos;
@@ -28,9 +33,13 @@ QStringList Com(QStringList argumentos, int posicao, const QString& valor) {
 
 class InicioTest : public ::testing::TestWithParam<Inicio> {
  protected:
-  void SetUp() override { DM = fDM.get(); }
+  void SetUp() override {
+    DM = fDM.get();
+    FuncionarioLogado = 0;
+  }
   void TearDown() override {
     DM = nullptr;
+    FuncionarioLogado = 0;
     SetCommandLine({});
   }
   std::unique_ptr<TDM> fDM = std::make_unique<TDM>();
@@ -57,6 +66,7 @@ TEST_P(InicioTest, StartUpFailsAtTheFailingStepAndTheWindowOpensAllTheSame) {
   }
   EXPECT_EQ(form.CodigoEmpresaLogada, caso.empresa);
   EXPECT_EQ(form.CodigoFuncionarioLogado, caso.funcionario);
+  EXPECT_EQ(FuncionarioLogado, caso.funcionario);
   EXPECT_EQ(DM->FDConnection1.Connected(), caso.sessaoAberta);
   // The window set-up runs only after a completed start-up.
   EXPECT_EQ(form.DTAte->DateTime().date() == QDate::currentDate(), caso.sessaoAberta);

@@ -1,6 +1,7 @@
 #include "common/Eventos.h"
 #include "platform/Exception.h"
 #include "platform/ui/Screen.h"
+#include "tests/support/Banco.h"
 #include "tests/support/ConexaoTeste.h"
 #include "tests/support/ImprimirVariant.h"
 
@@ -82,6 +83,10 @@ struct Substituto {
   const char* texto;  // ConverterValoresString
 };
 
+void PrintTo(const Substituto& s, std::ostream* os) {
+  *os << s.coluna;
+}
+
 class SubstitutoTest : public ConsultaTest, public ::testing::WithParamInterface<Substituto> {};
 
 TEST_P(SubstitutoTest, ANullColumnGivesTheSubstituteOfItsType) {
@@ -127,17 +132,25 @@ TEST_F(ConsultaTest, FewerValuesThanMarkersRaiseTheStandardError) {
   }
 }
 
-TEST_F(ConsultaTest, ALostSessionRaisesTheStandardErrorAndTheProgramGoesOn) {
+TEST_F(ConsultaTest, ALostSessionIsOpenedAgainAndTheQueryRuns) {
   Conexao().DerrubarSessao();
-  try {
-    EncontraValor("select 1", Variant());
-    FAIL() << "ran on a terminated session";
-  } catch (const EDatabaseError& e) {
-    EXPECT_TRUE(e.Message().startsWith("Erro na abertura da tabela\r\r"));
-    EXPECT_TRUE(e.Message().endsWith("\r\rselect 1"));
+  EXPECT_EQ(EncontraValor("select 1", Variant()), Variant(1));
+}
+
+TEST_F(ConsultaTest, ASessionThatCannotBeOpenedAgainRaisesTheStandardErrorAndTheProgramGoesOn) {
+  {
+    const banco::ServidorParado parado;
+    try {
+      EncontraValor("select 1", Variant());
+      FAIL() << "ran with the server down";
+    } catch (const EDatabaseError& e) {
+      EXPECT_TRUE(e.Message().startsWith(
+          "Erro na abertura da tabela\r\rA conexão com o banco de dados foi perdida: "))
+          << e.Message().toStdString();
+      EXPECT_TRUE(e.Message().endsWith("\r\rselect 1"));
+    }
+    EXPECT_EQ(ScreenCursor(), crDefault);
   }
-  EXPECT_EQ(ScreenCursor(), crDefault);
-  Conexao().Reconectar();
   EXPECT_EQ(EncontraValor("select 1", Variant()), Variant(1));
 }
 }  // namespace

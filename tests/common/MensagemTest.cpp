@@ -26,6 +26,10 @@ struct Arranjo {
   int resultadoDoFoco;  // Enter on the focused button
 };
 
+void PrintTo(const Arranjo& a, std::ostream* os) {
+  *os << "kind " << int(a.tipo);
+}
+
 class ArranjoTest : public ::testing::TestWithParam<Arranjo> {};
 
 const QStringList kBotoes{"bbSim", "bbNao", "bbCancel", "bbOk"};
@@ -110,6 +114,10 @@ struct Acao {
   int resultado;
 };
 
+void PrintTo(const Acao& a, std::ostream* os) {
+  *os << a.descricao;
+}
+
 void Clicar(TFormMens* form, const char* botao) {
   QTest::mouseClick(form->findChild<TButton*>(botao), Qt::LeftButton);
 }
@@ -156,6 +164,8 @@ TEST(Mensagem, VerticalScrollBarOnlyAboveSevenLines) {
   for (const auto& [texto, barra] :
        std::vector<std::pair<QString, bool>>{{"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7", false},
                                              {"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8", true},
+                                             {QString("palavra ").repeated(100), true},
+                                             {QString("palavra ").repeated(5), false},
                                              {"", false}}) {
     AoAbrirModal([&, barra = barra](QWidget* modal) {
       auto* form = qobject_cast<TFormMens*>(modal);
@@ -204,6 +214,24 @@ TEST(Mensagem, AMessageShownWhileAnotherIsOpenReleasesOnlyItsOwnDialog) {
   ProcessarEventos();
   EXPECT_TRUE(externo.isNull());
   EXPECT_TRUE(interno.isNull());
+}
+
+TEST(Mensagem, ADialogDestroyedWhileShownLeavesFormMensEmptyAndTheNextMessageWorks) {
+  AoAbrirModal([](QWidget* modal) { qobject_cast<TFormMens*>(modal)->Release(); });
+  EXPECT_EQ(Mensagem("Liberada", {tmInformacao}), 2);
+  EXPECT_EQ(FormMens, nullptr);
+  AoAbrirModal([](QWidget* modal) { Esc(qobject_cast<TFormMens*>(modal)); });
+  EXPECT_EQ(Mensagem("Seguinte", {tmInformacao}), 2);
+  EXPECT_EQ(FormMens, nullptr);
+}
+
+TEST(Mensagem, TheTextIsShownAsPlainText) {
+  AoAbrirModal([](QWidget* modal) {
+    auto* form = qobject_cast<TFormMens*>(modal);
+    EXPECT_EQ(form->Memo1->toPlainText(), "Código <b>12a</b>");
+    Esc(form);
+  });
+  Mensagem("Código <b>12a</b>", {tmAdvertencia});
 }
 
 TEST(Mensagem, SeveralKindsAccumulateMovesAndTheHighestKindSetsTitleAndFocus) {

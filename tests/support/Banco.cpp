@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
+#include <QProcess>
 #include <memory>
 
 namespace banco {
@@ -27,6 +28,22 @@ Conexao ConectarComoAdmin(const QString& banco) {
   return conn;
 }
 
+// pg_virtualenv names its cluster "regress" and exports the version and the folder of its
+// configuration, which pg_ctlcluster reads.
+void ControlarServidor(const QString& acao) {
+  const QString versao = Ambiente("PGVERSION", "");
+  if (versao.isEmpty() || qEnvironmentVariableIsEmpty("PG_CLUSTER_CONF_ROOT")) {
+    ADD_FAILURE() << "no throwaway cluster: run the tests under pg_virtualenv";
+    return;
+  }
+  QProcess processo;
+  processo.setProcessChannelMode(QProcess::ForwardedChannels);
+  processo.start(QStringLiteral("pg_ctlcluster"), {versao, QStringLiteral("regress"), acao});
+  if (!processo.waitForFinished(120'000) || processo.exitStatus() != QProcess::NormalExit ||
+      processo.exitCode() != 0) {
+    ADD_FAILURE() << "pg_ctlcluster " << acao.toStdString() << " failed";
+  }
+}
 }  // namespace
 
 QString Host() {
@@ -61,6 +78,18 @@ void ExecutarComoAdmin(const QString& sql, const QString& banco) {
 
 QString ConsultarComoAdmin(const QString& sql) {
   return ExecutarEm(ConectarComoAdmin(QString()).get(), sql);
+}
+
+void ReiniciarServidor() {
+  ControlarServidor(QStringLiteral("restart"));
+}
+
+ServidorParado::ServidorParado() {
+  ControlarServidor(QStringLiteral("stop"));
+}
+
+ServidorParado::~ServidorParado() {
+  ControlarServidor(QStringLiteral("start"));
 }
 
 QStringList ArgumentosValidos() {

@@ -23,6 +23,18 @@ void ExecutarComoAdmin(const QString& sql, const QString& banco = QString());
 // First column of the first row, as text.
 QString ConsultarComoAdmin(const QString& sql);
 
+// Restarts the throwaway cluster (pg_ctlcluster, with what pg_virtualenv sets in the
+// environment); every session on it is lost. Fails the test when it cannot.
+void ReiniciarServidor();
+// Stops the cluster for the life of the object and starts it again when the object goes.
+class ServidorParado {
+ public:
+  ServidorParado();
+  ~ServidorParado();
+  ServidorParado(const ServidorParado&) = delete;
+  ServidorParado& operator=(const ServidorParado&) = delete;
+};
+
 // The seven arguments of a session of the demo's read-only login.
 QStringList ArgumentosValidos();
 }  // namespace banco

@@ -1,0 +1,66 @@
+#include "report/EventosFiltroSQL.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace {
+// Without blanks and control characters at either end.
+QString Aparado(QStringView texto) {
+  qsizetype inicio = 0;
+  qsizetype fim = texto.size();
+  while (inicio < fim && texto[inicio] <= u' ') ++inicio;
+  while (fim > inicio && texto[fim - 1] <= u' ') --fim;
+  return texto.sliced(inicio, fim - inicio).toString();
+}
+
+// Letters, digits and underscores, not starting with a digit: nothing the server reads as more
+// than a name.
+bool Identificador(const QString& nome) {
+  static const QRegularExpression kIdentificador(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+  return kIdentificador.match(nome).hasMatch();
+}
+
+// One number, or numbers separated by commas, blanks allowed around the commas.
+bool ListaDeNumeros(const QString& valor) {
+  static const QRegularExpression kNumeros(
+      QStringLiteral("^[+-]?[0-9]+(\\.[0-9]+)?( *, *[+-]?[0-9]+(\\.[0-9]+)?)*$"));
+  return kNumeros.match(valor).hasMatch();
+}
+
+// A string literal that reads the same whatever the server's standard_conforming_strings: quotes
+// doubled and, when the text holds backslashes, an escape string with them doubled.
+QString Literal(QString texto) {
+  texto.replace(u'\'', QStringLiteral("''"));
+  if (!texto.contains(u'\\')) return u'\'' + texto + u'\'';
+  texto.replace(u'\\', QStringLiteral("\\\\"));
+  return QStringLiteral("E'") + texto + u'\'';
+}
+
+QString Literais(const QString& valores) {
+  QStringList literais;
+  for (const QString& valor : valores.split(u',')) literais.append(Literal(Aparado(valor)));
+  return literais.join(u',');
+}
+}  // namespace
+
+QString traduzParametroParaSQL(const QString& param) {
+  // The filter of one name=value pair.
+  const auto retorna = [](const QString& parte) -> QString {
+    const qsizetype igual = parte.indexOf(u'=');
+    if (igual < 0) return QString();
+    const QString nome = Aparado(QStringView(parte).first(igual));
+    const QString valor = Aparado(QStringView(parte).sliced(igual + 1));
+    if (valor == u"0" || !Identificador(nome)) return QString();
+    const bool numeros = ListaDeNumeros(valor);
+    if (valor.contains(u',')) {
+      return QStringLiteral(" and ") + nome + QStringLiteral(" in (") +
+             (numeros ? valor : Literais(valor)) + u')';
+    }
+    return QStringLiteral(" and ") + nome + QStringLiteral(" = ") +
+           (numeros ? valor : Literal(valor)) + u' ';
+  };
+
+  QString resultado;
+  for (const QString& parte : param.split(u'&')) resultado += retorna(parte);
+  return resultado;
+}

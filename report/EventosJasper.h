@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// The argument text of the print manager's viewer command, as a command interpreter would receive
+// it: the viewer, the database connection's name, the report in the program's relatorios folder,
+// the format, the validation flag, then the parameters after one blank when there are any.
+QString TextoComandoJasper(const QString& rel, const QString& parametros,
+                           const QString& formato_saida, const QString& valida_parametros);
+
+// Starts the viewer for the print manager, passing the connection's name first; a start that
+// fails is shown as a warning and the caller sees no error.
+void abrirJasper(const QString& rel, const QString& parametros, const QString& formato_saida,
+                 const QString& valida_parametros);
