@@ -14,17 +14,23 @@
 #include <string_view>
 
 namespace {
-// Every reader of a cell kind, and the money text as the field shows it.
+// Every reader of a cell kind, and the money text as the field shows it. The tens of the
+// conversion byte give the money format's decimals, as the connection learns them.
 Variant Read(uint8_t conversion, std::string_view cell) {
+  const int decimals = conversion / 10 % 4;
   switch (conversion % 10) {
     case 0:
       return Variant(pgtext::ReadInteger(cell));
     case 1:
       return Variant(pgtext::ReadFloat(cell));
     case 2:
-      return Variant(QString::fromStdString(pgtext::MoneyDecimal(cell)));
+      try {
+        pgtext::MoneyDecimals(cell);
+      } catch (const EConvertError&) {
+      }
+      return Variant(QString::fromStdString(pgtext::MoneyDecimal(cell, decimals)));
     case 3:
-      return Variant(pgtext::ReadMoney(cell));
+      return Variant(pgtext::ReadMoney(cell, decimals));
     case 4:
       return Variant(pgtext::ReadBoolean(cell));
     case 5:
