@@ -1,6 +1,7 @@
 #include "lookup/EventosLooKup.h"
 
 #include "common/Eventos.h"
+#include "lookup/UnL.h"
 #include "platform/Exception.h"
 #include "platform/ui/DBControls.h"
 
@@ -57,4 +58,7 @@ void ReiniciarEstadoLookup() {
   ConteudoDBEditAntLook.clear();
   ColAntDBGridBL = 0;
   ConteudoEditDes.clear();
+  FormL = nullptr;
+  Escolheu = false;
+  TipoCampo = 0;
 }

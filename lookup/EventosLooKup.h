@@ -152,5 +152,6 @@ QString retornaPrimeiroCampo(const QString& TextoSqlL);
 // The description snapshot: one text per description edit of the code field entered last.
 extern QStringList ConteudoEditDes;
 
-// Puts the lookup state shared by the program (this unit's and Eventos') back to its start.
+// Puts the lookup state shared by the program (this unit's, Eventos' and UnL's) back to its
+// start.
 void ReiniciarEstadoLookup();
