@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+class TDataSource;
+
 // The SQL a window supplies for a lookup: Objeto is the lookup's code field, Evento the SQL wanted.
 using TELookUpSQL = std::function<QString(QObject* Objeto, uint8_t Evento)>;
 // The description SQL: one marker, :0, receives the code; the columns of its first row fill the
@@ -36,6 +38,12 @@ class TLookupDestaque {
   QString fCondicaoCampo;
   TColor fCorDeDestaque;
 };
+
+// The code controls of a search: plain edits, data-aware edits (their bound field receives the
+// value) or other text controls, in the order of the result's code columns. A search takes 1 to
+// 256 code controls and 1 to 256 description edits (ERangeError otherwise); a list whose first
+// element is null stands for "no controls" and is neither read nor written.
+using TControlesCodigo = QList<QObject*>;
 
 // Binds a code field (a plain or data-aware edit), its read-only description edits and a search
 // button to the SQL a window supplies. It lives as long as its window.
@@ -91,7 +99,16 @@ class TCriadorLookup {
   const TNotifyEvent& OnClickAtual() const { return fOnClickAtual; }
 
  private:
+  friend struct LookupFiltradoTeste;  // the tests reach the filtered search
+
   void setEditDes(const QList<TEdit*>& p_editdes);
+  // The filtered search: nothing when the typed code is empty or a search runs; otherwise the
+  // list searched for the typed code on its first column (the whole list when nothing matches),
+  // a single row taken without a window, several shown in the search window. Copies the row taken
+  // back left to right (a data-aware code control only while its data set edits or inserts).
+  // True when a row was taken.
+  bool OnClickDoBotaoLookFiltrado(const TControlesCodigo& Codigo, const QList<TEdit*>& EditDes,
+                                  const QString& TextoSqlL);
 
   TEdit* fEditCodigo;
   TBitBtn* fbotaoBusca;
@@ -107,6 +124,30 @@ class TCriadorLookup {
   TKeyPressEvent fOnKeyPressAtual;
   TNotifyEvent fOnClickAtual;
 };
+
+// The single-choice search: opens TextoSqlL (a final ";" dropped; " limit 50;" added when limitar
+// and it has no " limit ") with "%" in the search window, titles and sizes its columns from Ds's
+// fields when given, and copies the chosen row back into Codigo and EditDes: codes from column 0
+// on and descriptions after them when DispEsqDir, otherwise codes just before the last column and
+// descriptions in the last columns. An empty list shows "Listagem vazia!" and empties the
+// controls. Proximo moves the focus one control forward after a choice. Destaque, when given, is
+// the highlight rule handed to the window. True when a code text changed. BotaoAtivo is set for
+// the whole call; the window is released on every path.
+bool OnClickDoBotaoLook(TDataSource* Ds, const TControlesCodigo& Codigo,
+                        const QList<TEdit*>& EditDes, const QString& TextoSqlL, bool Proximo,
+                        bool DispEsqDir, bool limitar, const TLookupDestaque* Destaque = nullptr);
+
+// The multi-select search: as OnClickDoBotaoLook over the multi-select window, with a check column
+// put in front of TextoSqlL's select list (DispEsqDir is not used). One marked row is copied back
+// as a single choice; several give "VÁRIOS" in the first code control and their codes joined by
+// "," in the first description edit. True when the window was confirmed.
+bool OnClickDoBotaoLookAvancado(TDataSource* Ds, const TControlesCodigo& Codigo,
+                                const QList<TEdit*>& EditDes, const QString& TextoSqlL,
+                                bool Proximo, bool DispEsqDir, bool limitar);
+
+// The expression of the first column of TextoSqlL's select list, without its alias; empty when the
+// text has no "select" or the list a single column.
+QString retornaPrimeiroCampo(const QString& TextoSqlL);
 
 // The description snapshot: one text per description edit of the code field entered last.
 extern QStringList ConteudoEditDes;
