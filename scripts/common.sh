@@ -30,8 +30,10 @@ install_packages() {
 }
 
 # What building and testing need.
+# libxlsxwriter writes the viewer's workbooks; the tests read them back with python3's zipfile.
 BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libpq-dev libgtest-dev
-  libbenchmark-dev postgresql-15 postgresql-client-15 postgresql-common fonts-dejavu-core)
+  libxlsxwriter-dev python3 libbenchmark-dev postgresql-15 postgresql-client-15 postgresql-common
+  fonts-dejavu-core)
 
 build_project() {
   cmake -S "$TREVALIS_ROOT" -B "$TREVALIS_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
