@@ -4,10 +4,12 @@
 
 #include <QProcess>
 
-void StartDetached(const QString& program, const QStringList& arguments) {
+void StartDetached(const QString& program, const QStringList& arguments,
+                   const QProcessEnvironment& environment) {
   QProcess process;
   process.setProgram(program);
   process.setArguments(arguments);
+  process.setProcessEnvironment(environment);
   // The viewer's own output goes where the program's goes; it reads nothing from us.
   process.setStandardInputFile(QProcess::nullDevice());
   if (!process.startDetached()) {

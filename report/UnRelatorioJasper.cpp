@@ -1,11 +1,14 @@
 #include "report/UnRelatorioJasper.h"
 
 #include "common/Eventos.h"
+#include "common/UnDM.h"
 #include "platform/Exception.h"
 #include "platform/Process.h"
 #include "platform/ui/Application.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <array>
 
 namespace {
 QString CaminhoNaPasta(const QString& relativo) {
@@ -13,6 +16,7 @@ QString CaminhoNaPasta(const QString& relativo) {
 }
 
 const QString kVisualizador = QStringLiteral("jasperviewer.jar");
+const QString kVisualizadorProprio = QStringLiteral("trevalis-visualizador");
 const QString kPastaRelatorios = QStringLiteral("relatorios/");
 }  // namespace
 
@@ -70,22 +74,55 @@ QStringList TRelatorioVisualizador::ArgumentosJava(const QString& rel, const QSt
                                                    const QString& formato_saida,
                                                    const QString& valida_parametros,
                                                    const QString& conexao) {
-  return QStringList{QStringLiteral("-jar"),
-                     CaminhoNaPasta(kVisualizador),
-                     conexao,
-                     CaminhoNaPasta(kPastaRelatorios + rel),
-                     formato_saida,
+  return QStringList{QStringLiteral("-jar"), CaminhoNaPasta(kVisualizador)} +
+         ArgumentosVisualizador(rel, parametros, formato_saida, valida_parametros, conexao);
+}
+
+QStringList TRelatorioVisualizador::ArgumentosVisualizador(const QString& rel,
+                                                           const QString& parametros,
+                                                           const QString& formato_saida,
+                                                           const QString& valida_parametros,
+                                                           const QString& conexao) {
+  return QStringList{conexao, CaminhoNaPasta(kPastaRelatorios + rel), formato_saida,
                      valida_parametros} +
          parametros.split(u' ', Qt::SkipEmptyParts);
+}
+
+QProcessEnvironment TRelatorioVisualizador::AmbienteDaSessao() {
+  // The connection's parameter names and libpq's variables for them.
+  static constexpr std::array<std::pair<const char*, const char*>, 5> kVariaveis{{
+      {"server", "PGHOST"},
+      {"port", "PGPORT"},
+      {"user_name", "PGUSER"},
+      {"database", "PGDATABASE"},
+      {"password", "PGPASSWORD"},
+  }};
+  QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+  if (!DM) return ambiente;
+  for (const auto& [nome, variavel] : kVariaveis) {
+    const QString valor = DM->FDConnection1.Param(QString::fromLatin1(nome));
+    if (!valor.isEmpty()) ambiente.insert(QString::fromLatin1(variavel), valor);
+  }
+  return ambiente;
+}
+
+void TRelatorioVisualizador::IniciarVisualizador(const QStringList& argumentos) {
+  try {
+    if (QFileInfo::exists(CaminhoNaPasta(kVisualizador))) {
+      StartDetached(
+          QStringLiteral("java"),
+          QStringList{QStringLiteral("-jar"), CaminhoNaPasta(kVisualizador)} + argumentos);
+    } else {
+      StartDetached(CaminhoNaPasta(kVisualizadorProprio), argumentos, AmbienteDaSessao());
+    }
+  } catch (const Exception& e) {
+    Mensagem(e.Message(), {tmAdvertencia});
+  }
 }
 
 void TRelatorioVisualizador::abrirJasper(const QString& rel, const QString& parametros,
                                          const QString& formato_saida,
                                          const QString& valida_parametros, const QString& conexao) {
-  try {
-    StartDetached(QStringLiteral("java"),
-                  ArgumentosJava(rel, parametros, formato_saida, valida_parametros, conexao));
-  } catch (const Exception& e) {
-    Mensagem(e.Message(), {tmAdvertencia});
-  }
+  IniciarVisualizador(
+      ArgumentosVisualizador(rel, parametros, formato_saida, valida_parametros, conexao));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -38,6 +39,7 @@ class TRelatorioVisualizador : public TRelatorioJasper {
   // Starts one viewer for this request in the given format, without validation of parameters.
   void executar(TFormatoSaida p_formato);
   // Starts the viewer; a start that fails is shown as a warning and the caller sees no error.
+  // See IniciarVisualizador.
   static void abrirJasper(const QString& rel, const QString& parametros,
                           const QString& formato_saida, const QString& valida_parametros,
                           const QString& conexao = kConexaoPadrao);
@@ -52,6 +54,20 @@ class TRelatorioVisualizador : public TRelatorioJasper {
   static QStringList ArgumentosJava(const QString& rel, const QString& parametros,
                                     const QString& formato_saida, const QString& valida_parametros,
                                     const QString& conexao = kConexaoPadrao);
+  // The viewer's own arguments: those of `java` after the viewer's file.
+  static QStringList ArgumentosVisualizador(const QString& rel, const QString& parametros,
+                                            const QString& formato_saida,
+                                            const QString& valida_parametros,
+                                            const QString& conexao = kConexaoPadrao);
+
+  // Starts a viewer with its own arguments, detached and never waited for: the Java viewer when
+  // jasperviewer.jar lies in the program folder, otherwise our trevalis-visualizador beside the
+  // program, which gets the session through its environment only. A start that fails is shown
+  // as a warning and the caller sees no error.
+  static void IniciarVisualizador(const QStringList& argumentos);
+  // Our environment with the data module's session in libpq's PG* variables; values the session
+  // leaves empty keep what we have, as the program's own connection does.
+  static QProcessEnvironment AmbienteDaSessao();
 
   // The text of the parameters: each one after a blank.
   QString TextoParametros() const;

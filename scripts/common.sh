@@ -32,8 +32,10 @@ install_packages() {
 }
 
 # What building and testing need.
+# libxlsxwriter writes the viewer's workbooks; the tests read them back with python3's zipfile.
 BUILD_PACKAGES=(g++ clang libclang-rt-14-dev cmake ninja-build pkg-config qt6-base-dev libpq-dev
-  libgtest-dev libbenchmark-dev postgresql-15 postgresql-client-15 postgresql-common
+  libgtest-dev libxlsxwriter-dev python3 libbenchmark-dev postgresql-15 postgresql-client-15
+  postgresql-common
   fonts-dejavu-core)
 
 # Configures and builds a build folder: build_project FOLDER [CMAKE_OPTION...]

@@ -11,7 +11,8 @@
 
 namespace {
 // The connection's parameter names and the client library's keywords for them.
-constexpr std::array<std::pair<const char*, const char*>, 5> kKeywords{{
+constexpr std::array<std::pair<const char*, const char*>, 6> kKeywords{{
+    {"service", "service"},
     {"server", "host"},
     {"port", "port"},
     {"user_name", "user"},

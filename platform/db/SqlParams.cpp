@@ -92,6 +92,11 @@ class Leitor {
     return close < 0 ? Size() : close + tag.size();
   }
 
+  qsizetype WordEnd(qsizetype from) const {
+    while (IsWordChar(At(from)) && At(from) != u'$') ++from;
+    return from;
+  }
+
   qsizetype DigitsEnd(qsizetype from) const {
     while (IsDigit(At(from))) ++from;
     return from;
@@ -102,7 +107,7 @@ class Leitor {
 };
 }  // namespace
 
-TParsedSql ParseParams(const QString& sql) {
+TParsedSql ParseParams(const QString& sql, TMarkers markers) {
   if (!sql.contains(u':')) return {sql, {}};
   const Leitor leitor(sql);
   TParsedSql parsed;
@@ -126,8 +131,11 @@ TParsedSql ParseParams(const QString& sql) {
       i = leitor.SkipDollarQuoted(i, leitor.DollarTag(i));
     } else if (c == u':' && next == u':') {
       i += 2;
-    } else if (c == u':' && IsDigit(next) && !IsWordChar(leitor.At(i - 1))) {
-      const qsizetype end = leitor.DigitsEnd(i + 1);
+    } else if (c == u':' && !IsWordChar(leitor.At(i - 1)) &&
+               (markers == TMarkers::Positional ? IsDigit(next)
+                                                : (next.isLetter() || next == u'_'))) {
+      const qsizetype end =
+          markers == TMarkers::Positional ? leitor.DigitsEnd(i + 1) : leitor.WordEnd(i + 1);
       const QString name = leitor.Mid(i + 1, end - i - 1).toString();
       qsizetype index = parsed.names.indexOf(name);
       if (index < 0) {

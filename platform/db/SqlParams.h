@@ -3,13 +3,18 @@
 #include <QString>
 #include <QStringList>
 
-// SQL text with positional markers :0, :1 ..., as the server takes it.
+// The markers a SQL text takes: positional (:0, :1 ...) or named (:P_DTDE: a letter or an
+// underscore, then letters, digits and underscores).
+enum class TMarkers { Positional, Named };
+
+// SQL text with markers, as the server takes it.
 struct TParsedSql {
-  QString text;       // each marker replaced by $1, $2 ... in the order of first appearance
-  QStringList names;  // the marker names ("0", "1" ...), one per parameter, in that order
+  QString text;  // each marker replaced by $1, $2 ... in the order of first appearance
+  QStringList
+      names;  // the marker names ("0", "1" ... or "P_DTDE" ...), one per parameter, in that order
 };
 
 // A repeated marker is one parameter. A colon inside a string literal, a quoted identifier, a
 // comment or a dollar-quoted body is not a marker, nor is a `::` cast, nor a colon right after a
 // name or a number (the array slice a[1:2]).
-TParsedSql ParseParams(const QString& sql);
+TParsedSql ParseParams(const QString& sql, TMarkers markers = TMarkers::Positional);

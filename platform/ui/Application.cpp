@@ -33,10 +33,15 @@ QString ApplicationTitle() {
   return QStringLiteral("Trevalis");
 }
 
-void ShowException(const QString& message) {
+QString ErrorBoxText(const QString& message) {
   QString text = message.trimmed();
   if (!text.endsWith(u'.')) text += u'.';
-  QMessageBox box(QMessageBox::Critical, ApplicationTitle(), text, QMessageBox::Ok);
+  return text;
+}
+
+void ShowException(const QString& message) {
+  QMessageBox box(QMessageBox::Critical, ApplicationTitle(), ErrorBoxText(message),
+                  QMessageBox::Ok);
   box.setObjectName(QStringLiteral("ErrorBox"));
   // A message may quote what the user typed or the server said: never read as markup.
   box.setTextFormat(Qt::PlainText);

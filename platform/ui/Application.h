@@ -16,6 +16,9 @@ QString ProgramFolder();
 // The program's title, shown on the default error box.
 QString ApplicationTitle();
 
+// The text of the default error box for a message: with a period at the end.
+QString ErrorBoxText(const QString& message);
+
 // The default error box: the message with a period appended when it has none, under the
 // program's title, with the error icon and OK.
 void ShowException(const QString& message);

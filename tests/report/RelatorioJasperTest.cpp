@@ -10,7 +10,14 @@
 #include <QDir>
 #include <QTest>
 
+#include "common/UnDM.h"
 #include "common/UnMens.h"
+#include "tests/support/Banco.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
 
 namespace {
 QString Pasta() {
@@ -88,5 +95,65 @@ TEST(TRelatorioVisualizador, StartFailureIsShownAsAWarningAndNotRaised) {
   EXPECT_EQ(titulo, "Mensagem de Advertência");
   EXPECT_TRUE(texto.contains("java")) << texto.toStdString();
   EXPECT_FALSE(java.Lancado());
+}
+// The file the viewer wrote into `pasta` under that name pattern once it holds `texto`; empty when
+// none did within the time.
+QByteArray ArquivoEscrito(const QString& pasta, const QString& padrao, const QByteArray& texto) {
+  QDeadlineTimer prazo(30000);
+  while (!prazo.hasExpired()) {
+    for (const QString& nome : QDir(pasta).entryList({padrao}, QDir::Files)) {
+      QFile arquivo(pasta + u'/' + nome);
+      if (arquivo.open(QIODevice::ReadOnly)) {
+        const QByteArray conteudo = arquivo.readAll();
+        if (conteudo.contains(texto)) return conteudo;
+      }
+    }
+    QThread::msleep(50);
+  }
+  return {};
+}
+
+// Without jasperviewer.jar our viewer starts instead, with the same arguments; the session it
+// needs reaches it through its environment only.
+TEST(TRelatorioVisualizador, WithoutTheJarOurViewerStartsWithTheSessionInItsEnvironment) {
+  ASSERT_FALSE(QFile::exists(Pasta() + "/jasperviewer.jar"));
+  TDM sessao;
+  sessao.FDConnection1.SetParam("server", banco::Host());
+  sessao.FDConnection1.SetParam("port", banco::Porta());
+  sessao.FDConnection1.SetParam("user_name", banco::UsuarioLeitura());
+  sessao.FDConnection1.SetParam("password", banco::SenhaLeitura());
+  sessao.FDConnection1.SetParam("database", banco::Banco());
+  TDM* anterior = DM;
+  DM = &sessao;
+  // The viewers write into this home and run without a screen.
+  QTemporaryDir casa;
+  const QByteArray homeAnterior = qgetenv("HOME");
+  const QByteArray plataforma = qgetenv("QT_QPA_PLATFORM");
+  qputenv("HOME", casa.path().toLocal8Bit());
+  qunsetenv("QT_QPA_PLATFORM");
+  const QProcessEnvironment ambiente = TRelatorioVisualizador::AmbienteDaSessao();
+  const QStringList argumentos =
+      TRelatorioVisualizador::ArgumentosVisualizador("teste_sessao", "", "CSV", "N");
+  TRelatorioVisualizador::IniciarVisualizador(argumentos);
+  TRelatorioVisualizador relatorio("zl_trevalis_novo");
+  relatorio.addParametro("P_DTDE", QDateTime(QDate(2024, 3, 31), QTime(10, 0)));
+  relatorio.addParametro("P_PRO", 1);
+  relatorio.executar(tsXLS);
+  qputenv("HOME", homeAnterior);
+  qputenv("QT_QPA_PLATFORM", plataforma);
+  DM = anterior;
+
+  EXPECT_EQ(ambiente.value("PGUSER"), banco::UsuarioLeitura());
+  EXPECT_EQ(ambiente.value("PGPASSWORD"), banco::SenhaLeitura());
+  for (const QString& argumento : argumentos) {
+    EXPECT_FALSE(argumento.contains(banco::SenhaLeitura()));
+  }
+  // The viewer connected as the session's user, not as this process's PGUSER.
+  const QString pasta = casa.path() + "/Documents/Trevalis";
+  EXPECT_TRUE(ArquivoEscrito(pasta, "teste_sessao-*.csv", "Total geral")
+                  .contains("\r\n" + banco::UsuarioLeitura().toUtf8() + "\r\n"));
+  // The main window's request gives a workbook (a zip file).
+  EXPECT_TRUE(ArquivoEscrito(pasta, "zl_trevalis_novo-*.xlsx", "xl/worksheets/sheet1.xml")
+                  .startsWith("PK"));
 }
 }  // namespace

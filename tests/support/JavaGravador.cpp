@@ -1,14 +1,21 @@
 #include "tests/support/JavaGravador.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QThread>
 
 namespace {
 const QString kStandIn = QStringLiteral(TREVALIS_TEST_SUPPORT_DIR "/java");
+
+QString Jar() {
+  return QCoreApplication::applicationDirPath() + QStringLiteral("/jasperviewer.jar");
 }
+}  // namespace
 
 JavaGravador::JavaGravador() : fPathAnterior(qgetenv("PATH")) {
+  // The Java viewer is there: the program starts it through `java`.
+  QFile(Jar()).open(QIODevice::WriteOnly);
   QFile::link(kStandIn, fPasta.filePath(QStringLiteral("java")));
   qputenv("PATH", fPasta.path().toLocal8Bit() + ':' + fPathAnterior);
   qputenv("TREVALIS_JAVA_RECORD", fPasta.filePath(QStringLiteral("argumentos")).toLocal8Bit());
@@ -21,6 +28,7 @@ JavaGravador::~JavaGravador() {
   QDeadlineTimer deadline(5000);
   while (EmExecucao() && !deadline.hasExpired()) QThread::msleep(10);
   qputenv("PATH", fPathAnterior);
+  QFile::remove(Jar());
   qunsetenv("TREVALIS_JAVA_RECORD");
   qunsetenv("TREVALIS_JAVA_HOLD");
 }

@@ -5,8 +5,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-// Puts the recording `java` stand-in first on PATH for the life of the object; each launch's
-// arguments can then be read back.
+// Puts the recording `java` stand-in first on PATH and an empty jasperviewer.jar beside the test
+// executable for the life of the object; each launch's arguments can then be read back.
 class JavaGravador {
  public:
   JavaGravador();

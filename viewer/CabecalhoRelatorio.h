@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+#include "viewer/DefinicaoRelatorio.h"
+#include "viewer/PedidoRelatorio.h"
+#include "viewer/SaidaRelatorio.h"
+
+#include <QDateTime>
+
+// The report's header: its title, then "label: value" for each parameter that has a label (a date
+// as dd/mm/aaaa, an option by its name, a code with its description from the database or the
+// text for 0), and when it was made.
+TCabecalhoRelatorio MontarCabecalho(const TDefinicaoRelatorio& definicao,
+                                    const TValoresParametros& valores, TFDConnection& conexao,
+                                    const QDateTime& quando);

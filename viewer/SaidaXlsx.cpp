@@ -1,0 +1,120 @@
+#include "viewer/SaidaXlsx.h"
+
+#include "platform/Exception.h"
+#include "viewer/FormatoBrasileiro.h"
+
+#include <xlsxwriter.h>
+
+namespace {
+// Excel's format code for a column: it shows the reader's own separators, which for Brazilians
+// are the comma for decimals and the point for thousands.
+QByteArray CodigoFormato(const TColunaDefinicao& coluna) {
+  if (coluna.formato == TFormatoColuna::Decimal) {
+    return coluna.decimais == 0 ? QByteArray("#,##0") : "#,##0." + QByteArray(coluna.decimais, '0');
+  }
+  return coluna.formato == TFormatoColuna::Inteiro ? QByteArray("0") : QByteArray("@");
+}
+
+lxw_format* Formato(lxw_workbook* pasta, const TColunaDefinicao& coluna, bool negrito) {
+  lxw_format* formato = workbook_add_format(pasta);
+  format_set_num_format(formato, CodigoFormato(coluna).constData());
+  format_set_align(formato,
+                   coluna.alinhamento == TAlinhamento::Direita ? LXW_ALIGN_RIGHT : LXW_ALIGN_LEFT);
+  if (negrito) format_set_bold(formato);
+  return formato;
+}
+}  // namespace
+
+TSaidaXlsx::TSaidaXlsx(const QString& arquivo) : fArquivo(arquivo.toUtf8()) {
+  lxw_workbook_options opcoes{};
+  opcoes.constant_memory = LXW_TRUE;
+  opcoes.use_zip64 = LXW_TRUE;
+  fPasta = workbook_new_opt(fArquivo.constData(), &opcoes);
+  if (!fPasta) throw Exception(QStringLiteral("Não foi possível criar a planilha %1").arg(arquivo));
+  fPlanilha = workbook_add_worksheet(fPasta, "Relatório");
+  fNegrito = workbook_add_format(fPasta);
+  format_set_bold(fNegrito);
+  fTitulo = workbook_add_format(fPasta);
+  format_set_bold(fTitulo);
+  format_set_font_size(fTitulo, 14);
+}
+
+TSaidaXlsx::~TSaidaXlsx() {
+  // A workbook left unfinished (an error, a cancel) is closed all the same: that frees it and its
+  // temporary files; the caller removes the file.
+  if (fPasta) workbook_close(fPasta);
+}
+
+void TSaidaXlsx::Conferir(int erro) const {
+  if (erro == LXW_NO_ERROR) return;
+  if (erro == LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE) {
+    throw Exception(QStringLiteral("O relatório passa de %L1 linhas, o máximo de uma planilha")
+                        .arg(LXW_ROW_MAX));
+  }
+  throw Exception(QStringLiteral("Erro ao gravar a planilha: %1")
+                      .arg(QString::fromUtf8(lxw_strerror(lxw_error(erro)))));
+}
+
+void TSaidaXlsx::Texto(int coluna, const QString& texto, lxw_format* formato) {
+  fTexto = texto.toStdString();
+  Conferir(worksheet_write_string(fPlanilha, fLinha, lxw_col_t(coluna), fTexto.c_str(), formato));
+}
+
+void TSaidaXlsx::Iniciar(const TCabecalhoRelatorio& cabecalho,
+                         const QList<TColunaDefinicao>& colunas) {
+  fColunas = colunas;
+  for (qsizetype i = 0; i < colunas.size(); ++i) {
+    fFormatos.push_back(Formato(fPasta, colunas[i], false));
+    fFormatosTotal.push_back(Formato(fPasta, colunas[i], true));
+    Conferir(
+        worksheet_set_column(fPlanilha, lxw_col_t(i), lxw_col_t(i), colunas[i].largura, nullptr));
+  }
+  Texto(0, cabecalho.titulo, fTitulo);
+  ++fLinha;
+  for (const QString& linha : cabecalho.linhas) {
+    Texto(0, linha, nullptr);
+    ++fLinha;
+  }
+  ++fLinha;
+  for (qsizetype i = 0; i < colunas.size(); ++i) Texto(int(i), colunas[i].titulo, fNegrito);
+  // The column titles stay in view while the lines scroll.
+  worksheet_freeze_panes(fPlanilha, fLinha + 1, 0);
+  ++fLinha;
+}
+
+void TSaidaXlsx::Grupo(const QString& titulo) {
+  Texto(0, titulo, fNegrito);
+  ++fLinha;
+}
+
+void TSaidaXlsx::Linha(std::span<const TCelula> celulas) {
+  for (size_t i = 0; i < celulas.size(); ++i) {
+    const TCelula& celula = celulas[i];
+    if (celula.nula) continue;
+    const TColunaDefinicao& coluna = fColunas[qsizetype(i)];
+    if (coluna.formato == TFormatoColuna::Texto) {
+      // The server's text is NUL-terminated: it goes as it stands.
+      Conferir(worksheet_write_string(fPlanilha, fLinha, lxw_col_t(i), celula.texto.data(),
+                                      fFormatos[i]));
+    } else {
+      Conferir(worksheet_write_number(fPlanilha, fLinha, lxw_col_t(i),
+                                      formato::Numero(celula.texto), fFormatos[i]));
+    }
+  }
+  ++fLinha;
+}
+
+void TSaidaXlsx::Total(const QString& rotulo, std::span<const double> somas) {
+  Texto(0, rotulo, fNegrito);
+  for (size_t i = 0; i < somas.size(); ++i) {
+    if (!fColunas[qsizetype(i)].total) continue;
+    Conferir(worksheet_write_number(fPlanilha, fLinha, lxw_col_t(i), somas[i], fFormatosTotal[i]));
+  }
+  ++fLinha;
+}
+
+void TSaidaXlsx::Concluir() {
+  lxw_workbook* pasta = fPasta;
+  fPasta = nullptr;
+  Conferir(workbook_close(pasta));
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "viewer/SaidaRelatorio.h"
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+struct lxw_workbook;
+struct lxw_worksheet;
+struct lxw_format;
+
+// An .xlsx workbook through libxlsxwriter in its constant-memory mode: each row is written out
+// as it comes. Numbers are number cells in the Brazilian format, the column titles stay frozen
+// in view, and the columns take the definition's widths.
+class TSaidaXlsx : public TSaidaRelatorio {
+ public:
+  explicit TSaidaXlsx(const QString& arquivo);
+  ~TSaidaXlsx() override;
+
+  void Iniciar(const TCabecalhoRelatorio& cabecalho,
+               const QList<TColunaDefinicao>& colunas) override;
+  void Grupo(const QString& titulo) override;
+  void Linha(std::span<const TCelula> celulas) override;
+  void Total(const QString& rotulo, std::span<const double> somas) override;
+  void Concluir() override;
+
+ private:
+  void Texto(int coluna, const QString& texto, lxw_format* formato);
+  void Conferir(int erro) const;
+
+  QByteArray fArquivo;
+  lxw_workbook* fPasta = nullptr;
+  lxw_worksheet* fPlanilha = nullptr;
+  lxw_format* fNegrito = nullptr;
+  lxw_format* fTitulo = nullptr;
+  QList<TColunaDefinicao> fColunas;
+  std::vector<lxw_format*> fFormatos;       // per column, for lines
+  std::vector<lxw_format*> fFormatosTotal;  // per column, for totals
+  uint32_t fLinha = 0;
+  std::string fTexto;  // a line's text cell, kept to spare an allocation per cell
+};

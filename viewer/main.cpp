@@ -1,0 +1,26 @@
+// trevalis-visualizador: writes a report to a file; see Visualizador.h.
+#include "platform/ui/Application.h"
+#include "viewer/Visualizador.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QLocale>
+#include <memory>
+
+int main(int argc, char** argv) {
+  QStringList argumentos;
+  for (int i = 1; i < argc; ++i) argumentos.append(QString::fromLocal8Bit(argv[i]));
+  // Qt sees only the program's name, so no report argument is ever taken as a Qt option.
+  int argcQt = 1;
+  // A screen is there when the desktop says so or a Qt platform was chosen; without one the
+  // viewer runs all the same and prints only the path.
+  const bool comTela = qEnvironmentVariableIsSet("DISPLAY") ||
+                       qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
+                       qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+  std::unique_ptr<QCoreApplication> aplicacao =
+      comTela ? std::make_unique<QApplication>(argcQt, argv)
+              : std::make_unique<QCoreApplication>(argcQt, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("Trevalis"));
+  QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+  return ExecutarVisualizador(argumentos, comTela);
+}
