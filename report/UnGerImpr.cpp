@@ -148,6 +148,9 @@ QString TFormGerImpr::FormatoSaida() const {
 }
 
 void TFormGerImpr::bbImprClick(QObject*) {
+  // Once a print has given the dialog its result, input queued behind it (Enter pressed twice, a
+  // second click) must not print again: a second translation would hand the caller no filter.
+  if (ModalResult() != mrNone) return;
   const Variant codigo = FDQueryLay.FieldByName(QStringLiteral("gerimprcodigo"))->Value();
   if (codigo.IsNull() || codigo.AsInt64() < 1) {
     Mensagem(QStringLiteral("Selecione um layout de impressão"), {tmAdvertencia});

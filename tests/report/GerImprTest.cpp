@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -268,6 +269,51 @@ TEST_F(GerImprTest, EnterInTheGridPrintsTheRowTheUserMovedTo) {
   ASSERT_GE(argumentos.size(), 4);
   EXPECT_EQ(argumentos[3], Pasta() + "/relatorios/romaneio");
 }
+
+// Input already queued when the print closes the dialog (Enter pressed twice, a double click on
+// "&Imprimir") prints once: the caller's filter is not translated a second time into nothing.
+struct ImpressaoDupla {
+  const char* descricao;
+  const char* tipo;
+  bool clique;  // "&Imprimir" clicked twice; else Enter twice in the grid
+  const char* parametro;
+};
+
+void PrintTo(const ImpressaoDupla& caso, std::ostream* os) {
+  *os << caso.descricao;
+}
+
+class ImpressaoDuplaTest : public GerImprTest,
+                           public ::testing::WithParamInterface<ImpressaoDupla> {};
+
+TEST_P(ImpressaoDuplaTest, InputQueuedBehindThePrintPrintsOnce) {
+  const ImpressaoDupla& caso = GetParam();
+  Layout(1, "romaneio", caso.tipo, "S");
+  JavaGravador java;
+  const int resultado = Executar("A=1", [&](TFormGerImpr* form) {
+    if (caso.clique) {
+      Imprimir(form);
+      Imprimir(form);
+      return;
+    }
+    for (int vez = 0; vez < 2; ++vez) {
+      for (const QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QCoreApplication::postEvent(
+            form->DBGrid1,
+            new QKeyEvent(tipo, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")));
+      }
+    }
+  });
+  EXPECT_EQ(resultado, mrOk);
+  EXPECT_EQ(fForm->Parametro, QString::fromUtf8(caso.parametro));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fila, ImpressaoDuplaTest,
+    ::testing::Values(ImpressaoDupla{"filter, Enter twice", "M", false, " and A = 1 "},
+                      ImpressaoDupla{"filter, two clicks", "M", true, " and A = 1 "},
+                      ImpressaoDupla{"viewer, Enter twice", "J", false, "A=1&P_USU=0&"},
+                      ImpressaoDupla{"viewer, two clicks", "J", true, "A=1&P_USU=0&"}));
 
 TEST_F(GerImprTest, ALayoutCodeBelowOneWarnsAndTheDialogStaysOpen) {
   Layout(0, "romaneio", "J", "S");
