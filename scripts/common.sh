@@ -31,7 +31,8 @@ install_packages() {
 
 # What building and testing need.
 BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libpq-dev libgtest-dev
-  libbenchmark-dev postgresql-15 postgresql-client-15 postgresql-common fonts-dejavu-core)
+  libbenchmark-dev postgresql-15 postgresql-client-15 postgresql-common fonts-dejavu-core
+  xvfb xauth xdotool)
 
 build_project() {
   cmake -S "$TREVALIS_ROOT" -B "$TREVALIS_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
