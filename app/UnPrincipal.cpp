@@ -282,8 +282,11 @@ void TFormControleInventario::CriarControles() {
   StatusBar1 = Nomeado(new TStatusBar({300, 100, 50}, this), "StatusBar1");
   janela->addWidget(StatusBar1);
 
-  QList<QWidget*> ordem{DTAte,     EditEmp, EditForn, EditDep,  EditSecp,
-                        EditMarca, EditFam, EditCat,  EditSCat, EditPro};
+  // The "..." button and the description follow their code field in the chain: Tab skips them,
+  // and Tab from one of them reached by a click goes on to the next code field.
+  QList<QWidget*> ordem{DTAte};
+  for (const LinhaLookup& linha : kLinhas)
+    ordem += {this->*linha.codigo, this->*linha.botao, this->*linha.descricao};
   ordem += rgSitEstoque->Botoes();
   ordem += {ComboApr, ComboOrdem};
   ordem += rgFormato->Botoes();

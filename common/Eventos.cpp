@@ -2,21 +2,30 @@
 
 #include <QPointer>
 
+namespace {
+// Makes a dialog FormMens for the length of one message and releases it afterwards, also when
+// showing fails (the error then reaches the caller). A message shown while another is open (from
+// a timer) has a dialog of its own: each guard releases only its own and gives FormMens back to
+// the dialog before it. A dialog destroyed while shown has emptied both pointers by itself.
+class DialogoDaMensagem {
+ public:
+  DialogoDaMensagem() : fDialogo(new TFormMens()), fAnterior(FormMens) { FormMens = fDialogo; }
+  ~DialogoDaMensagem() {
+    if (fDialogo) fDialogo->Release();
+    if (FormMens == fDialogo) FormMens = fAnterior;
+  }
+  DialogoDaMensagem(const DialogoDaMensagem&) = delete;
+  DialogoDaMensagem& operator=(const DialogoDaMensagem&) = delete;
+  TFormMens* operator->() const { return fDialogo; }
+
+ private:
+  QPointer<TFormMens> fDialogo;
+  QPointer<TFormMens> fAnterior;
+};
+}  // namespace
+
 int Mensagem(const QString& Texto, TTiposMensagem TipoMensagem) {
-  // Released also when showing fails; the error then reaches the caller. A message shown while
-  // another is open (from a timer) has a dialog of its own, and each call releases only its own.
-  struct Liberacao {
-    explicit Liberacao(TFormMens* dialogo) : fDialogo(dialogo), fAnterior(FormMens) {
-      FormMens = dialogo;
-    }
-    ~Liberacao() {
-      if (fDialogo) fDialogo->Release();
-      if (FormMens == fDialogo) FormMens = fAnterior;
-    }
-    QPointer<TFormMens> fDialogo;
-    QPointer<TFormMens> fAnterior;
-  } liberacao(new TFormMens());
-  TFormMens* dialogo = liberacao.fDialogo;
+  const DialogoDaMensagem dialogo;
   dialogo->Memo1->SetText(Texto);
   dialogo->Arranjar(TipoMensagem);
   return dialogo->ShowModal();

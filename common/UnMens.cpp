@@ -5,7 +5,7 @@
 #include <QStyle>
 #include <vector>
 
-TFormMens* FormMens = nullptr;
+QPointer<TFormMens> FormMens;
 
 namespace {
 using Botao = TButton* TFormMens::*;

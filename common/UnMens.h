@@ -2,6 +2,8 @@
 
 #include "platform/ui/Forms.h"
 
+#include <QPointer>
+
 #include <cstdint>
 #include <initializer_list>
 
@@ -62,5 +64,6 @@ class TFormMens : public TForm {
   void Timer1Timer(QObject* Sender);
 };
 
-// The dialog while a message is shown; empty otherwise.
-extern TFormMens* FormMens;
+// The dialog while a message is shown; empty otherwise, also when the dialog was destroyed while
+// it was shown.
+extern QPointer<TFormMens> FormMens;

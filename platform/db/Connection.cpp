@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 
 #include "platform/Exception.h"
+#include "platform/db/PgText.h"
 
 #include <libpq-fe.h>
 
@@ -29,6 +30,18 @@ constexpr std::array<std::pair<const char*, const char*>, 4> kSessionSettings{{
 
 void finish(PGconn* conn) {
   if (conn) PQfinish(conn);
+}
+
+// Money reaches us as text laid out by the session's lc_monetary (1.500 is one and a half under
+// a three-decimal locale), so its decimals are learnt from how the session writes 1.
+int SessionMoneyDecimals(PGconn* conn) {
+  const std::unique_ptr<PGresult, void (*)(PGresult*)> result(PQexec(conn, "select 1::money"),
+                                                              PQclear);
+  if (PQresultStatus(result.get()) != PGRES_TUPLES_OK) {
+    throw EDatabaseError(QStringLiteral("Não foi possível conectar ao banco de dados: %1")
+                             .arg(QString::fromUtf8(PQerrorMessage(conn)).trimmed()));
+  }
+  return pgtext::MoneyDecimals(PQgetvalue(result.get(), 0, 0));
 }
 }  // namespace
 
@@ -88,6 +101,12 @@ void TFDConnection::Open() {
     fConn.reset();
     throw EDatabaseError(
         QStringLiteral("Não foi possível conectar ao banco de dados: %1").arg(reason));
+  }
+  try {
+    fMoneyDecimals = SessionMoneyDecimals(fConn.get());
+  } catch (const Exception&) {
+    fConn.reset();
+    throw;
   }
 }
 

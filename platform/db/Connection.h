@@ -29,10 +29,13 @@ class TFDConnection {
   void Close();
   bool Connected() const;
   PGconn* Handle() const { return fConn.get(); }
+  // The decimals of money under the session's lc_monetary, learnt when it opened.
+  int MoneyDecimals() const { return fMoneyDecimals; }
 
  private:
   qsizetype IndexOf(const QString& name) const;
 
   QStringList fParams;
   std::unique_ptr<PGconn, void (*)(PGconn*)> fConn;
+  int fMoneyDecimals = 2;
 };

@@ -41,8 +41,10 @@ QString NotADate(double value) {
 }  // namespace
 
 TDateTime TDateTime::Encode(const QDate& date, int64_t msecsOfDay) {
-  const double days = double(date.toJulianDay() - kJulianDayOfZero);
-  const double fraction = double(msecsOfDay) / double(kMSecsPerDay);
+  // Whole days (a time that rounded up to 24:00) go into the date first: before 30/12/1899 the
+  // fraction counts away from the date, so 1.0 left there would move it a day back.
+  const double days = double(date.toJulianDay() - kJulianDayOfZero + msecsOfDay / kMSecsPerDay);
+  const double fraction = double(msecsOfDay % kMSecsPerDay) / double(kMSecsPerDay);
   return {days < 0 ? days - fraction : days + fraction};
 }
 

@@ -54,6 +54,26 @@ QString IntegerDigits(uint64_t magnitude, int decimals) {
   return digits;
 }
 
+// `magnitude` is a decimal such as "2.675", rounded here to `decimals` places, halves away from
+// zero: "2.68".
+QString RoundedDecimal(QStringView magnitude, int decimals) {
+  const qsizetype point = magnitude.indexOf(u'.');
+  const QStringView fraction = point < 0 ? QStringView() : magnitude.mid(point + 1);
+  QString digits = (point < 0 ? magnitude : magnitude.left(point)).toString() +
+                   fraction.left(decimals).toString().leftJustified(decimals, u'0');
+  if (fraction.size() > decimals && fraction[decimals] >= u'5') {
+    qsizetype at = digits.size() - 1;
+    for (; at >= 0 && digits[at] == u'9'; --at) digits[at] = u'0';
+    if (at < 0) {
+      digits.prepend(u'1');
+    } else {
+      digits[at] = QChar(digits[at].unicode() + 1);
+    }
+  }
+  if (decimals > 0) digits.insert(digits.size() - decimals, u'.');
+  return digits;
+}
+
 QString CurrencyDigits(TCurrency value, int decimals) {
   constexpr int kScale = 4;
   uint64_t magnitude = value.Scaled < 0 ? 0 - uint64_t(value.Scaled) : uint64_t(value.Scaled);
@@ -101,6 +121,12 @@ QString FormatNumber(const QString& format, const Variant& value) {
     case varDouble: {
       const double number = value.AsDouble();
       if (!std::isfinite(number)) return FloatToStr(number);
+      if (const QString decimal = value.DecimalDigits(); !decimal.isEmpty()) {
+        const bool negative = decimal.startsWith(u'-');
+        return Place(
+            layout, negative,
+            RoundedDecimal(QStringView(decimal).mid(negative ? 1 : 0), layout.maxDecimals));
+      }
       return Place(layout, std::signbit(number),
                    QString::number(std::fabs(number), 'f', layout.maxDecimals));
     }

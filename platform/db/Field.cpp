@@ -1,13 +1,13 @@
 #include "platform/db/Field.h"
 
 #include "platform/Exception.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DisplayFormat.h"
 #include "platform/db/PgText.h"
 #include "platform/db/Query.h"
 
 #include <libpq-fe.h>
 
-#include <QLocale>
 #include <string_view>
 
 namespace {
@@ -16,11 +16,8 @@ QString TrimmedRight(const char* text, int length) {
   return QString::fromUtf8(text, length);
 }
 
-// A decimal's own digits, with the locale's decimal point; "NaN" and the infinities as they are.
-QString DecimalText(std::string_view decimal) {
-  QString result = QString::fromLatin1(decimal.data(), qsizetype(decimal.size()));
-  result.replace(u'.', QLocale().decimalPoint());
-  return result;
+QString Latin1(std::string_view text) {
+  return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 }  // namespace
 
@@ -95,9 +92,9 @@ QString TField::TextAt(int row) const {
     case TCellKind::Oid:
       return QString::fromLatin1(text, length);  // digits and '-' in every locale we show
     case TCellKind::Numeric:
-      return DecimalText({text, size_t(length)});
+      return DecimalToStr(QString::fromLatin1(text, length));
     case TCellKind::Money:
-      return DecimalText(pgtext::MoneyDecimal({text, size_t(length)}));
+      return DecimalToStr(Latin1(pgtext::MoneyDecimal({text, size_t(length)}, MoneyDecimals())));
     case TCellKind::Text:
       return QString::fromUtf8(text, length);
     case TCellKind::PaddedText:
@@ -115,6 +112,10 @@ QString TField::TextAt(int row) const {
   return VarToStr(CellValue(text, length));
 }
 
+int TField::MoneyDecimals() const {
+  return fDataSet.Connection()->MoneyDecimals();
+}
+
 Variant TField::CellValue(const char* text, int length) const {
   const std::string_view cell(text, size_t(length));
   switch (fType.cell) {
@@ -127,10 +128,11 @@ Variant TField::CellValue(const char* text, int length) const {
     case TCellKind::Oid:
       return Variant(uint32_t(pgtext::ReadInteger(cell)));
     case TCellKind::Float:
-    case TCellKind::Numeric:
       return Variant(pgtext::ReadFloat(cell));
+    case TCellKind::Numeric:
+      return Variant::Decimal(pgtext::ReadFloat(cell), Latin1(cell));
     case TCellKind::Money:
-      return Variant(pgtext::ReadMoney(cell));
+      return Variant(pgtext::ReadMoney(cell, MoneyDecimals()));
     case TCellKind::Boolean:
       return Variant(pgtext::ReadBoolean(cell));
     case TCellKind::Bytes:

@@ -50,6 +50,8 @@ class TField {
   Variant ValueAt(int row) const;
   QString TextAt(int row) const;
   Variant CellValue(const char* text, int length) const;
+  // Of the session the result came from.
+  int MoneyDecimals() const;
 
   TFDQuery& fDataSet;
   int fIndex;

@@ -164,31 +164,41 @@ double ReadFloat(std::string_view text) {
   return value;
 }
 
-std::string MoneyDecimal(std::string_view text) {
-  const size_t last = text.find_last_of("0123456789");
-  if (last == std::string_view::npos) Malformed(text, "um valor monetário válido");
-  const size_t separator = text.find_last_of(".,", last);
-  size_t decimals = separator == std::string_view::npos ? 0 : last - separator;
-  if (decimals > 2) decimals = 0;  // a thousands separator
+int MoneyDecimals(std::string_view textOfOne) {
+  // The digits after the decimal separator that follows the 1; no grouping separator in a 1.
+  size_t at = textOfOne.find('1');
+  if (at == std::string_view::npos) Malformed(textOfOne, "um valor monetário válido");
+  for (++at; at < textOfOne.size() && !IsDigit(textOfOne[at]); ++at) {
+  }
+  int decimals = 0;
+  for (; at < textOfOne.size() && IsDigit(textOfOne[at]); ++at) ++decimals;
+  return decimals;
+}
+
+std::string MoneyDecimal(std::string_view text, int decimals) {
   std::string decimal;
   for (char c : text) {
     if (IsDigit(c)) decimal += c;
   }
-  if (decimals > 0) decimal.insert(decimal.size() - decimals, 1, '.');
+  if (decimal.empty()) Malformed(text, "um valor monetário válido");
+  if (decimals > 0) {
+    if (decimal.size() <= size_t(decimals))
+      decimal.insert(0, size_t(decimals) + 1 - decimal.size(), '0');
+    decimal.insert(decimal.size() - size_t(decimals), 1, '.');
+  }
   if (text.find_first_of("-(") != std::string_view::npos) decimal.insert(0, 1, '-');
   return decimal;
 }
 
-TCurrency ReadMoney(std::string_view text) {
-  std::string decimal = MoneyDecimal(text);
+TCurrency ReadMoney(std::string_view text, int decimals) {
+  std::string decimal = MoneyDecimal(text, decimals);
   const size_t point = decimal.find('.');
-  const size_t decimals = point == std::string::npos ? 0 : decimal.size() - point - 1;
   if (point != std::string::npos) decimal.erase(point, 1);
   int64_t scaled = 0;
   const auto [end, error] =
       std::from_chars(decimal.data(), decimal.data() + decimal.size(), scaled);
   if (error != std::errc()) OutOfRange(text);
-  for (size_t i = decimals; i < 4; ++i) {
+  for (int i = decimals; i < 4; ++i) {
     if (__builtin_mul_overflow(scaled, 10, &scaled)) OutOfRange(text);
   }
   return {scaled};
@@ -271,8 +281,15 @@ TParamText ParamText(const Variant& value) {
       return {kBool, value.AsBoolean() ? "true" : "false"};
     case varUString:
     case varOleStr:
-    case varString:
-      return {0, value.AsText().toUtf8()};
+    case varString: {
+      // The client library sends a parameter up to its first NUL: the rest would be lost unseen.
+      const QString text = value.AsText();
+      if (text.contains(QChar(0))) {
+        throw EConvertError(QStringLiteral(
+            "O texto contém o caractere nulo (#0), que o banco de dados não aceita"));
+      }
+      return {0, text.toUtf8()};
+    }
     default:  // null; empty and arrays are refused before
       return {0, QByteArray(), true};
   }

@@ -13,12 +13,15 @@ namespace pgtext {
 int64_t ReadInteger(std::string_view text);
 // Also "NaN", "Infinity" and "-Infinity".
 double ReadFloat(std::string_view text);
+// The decimals money has under a session's lc_monetary, read from its text of 1: "$1.00" 2,
+// "¥1" 0, "1.000 KD" 3.
+int MoneyDecimals(std::string_view textOfOne);
 // The amount of a money text as a plain decimal, every digit kept: "-1234.56". The text follows
-// the server's lc_monetary: "$1,234.56", "-R$ 1.234,56", "(1 234,56 €)"; the decimal separator is
-// the last point or comma followed by one or two digits.
-std::string MoneyDecimal(std::string_view text);
+// the session's lc_monetary, under which money has `decimals` decimals: "$1,234.56",
+// "-R$ 1.234,56", "(1 234,56 €)".
+std::string MoneyDecimal(std::string_view text, int decimals);
 // Raises EConvertError beyond the range of TCurrency, which is a hundredth of money's.
-TCurrency ReadMoney(std::string_view text);
+TCurrency ReadMoney(std::string_view text, int decimals);
 bool ReadBoolean(std::string_view text);
 // "2026-12-13", "0044-03-15 BC", "infinity".
 TDateTime ReadDate(std::string_view text);
@@ -38,6 +41,6 @@ struct TParamText {
 // Texts travel untyped, integers as int4 or int8 (numeric above the int8 range), single and double
 // as float4 and float8, currency as numeric, booleans as bool, a date-time without a time of day
 // as date and with one as timestamp. Empty and array values have no parameter form: the caller
-// refuses them.
+// refuses them. A text holding a NUL raises EConvertError.
 TParamText ParamText(const Variant& value);
 }  // namespace pgtext

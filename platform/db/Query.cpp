@@ -29,6 +29,21 @@ TParam& TParams::ParamByName(const QString& name) {
   throw EDatabaseError(QStringLiteral("Parâmetro '%1' não encontrado").arg(name));
 }
 
+namespace {
+// A COPY leaves the session copying, and every later command would fail: ends it.
+void EndCopy(PGconn* conn, ExecStatusType status) {
+  if (status == PGRES_COPY_IN) {
+    PQputCopyEnd(conn, "COPY não é suportado");
+  } else if (status == PGRES_COPY_OUT) {
+    char* row = nullptr;
+    while (PQgetCopyData(conn, &row, 0) > 0) PQfreemem(row);
+  } else {
+    return;
+  }
+  while (PGresult* rest = PQgetResult(conn)) PQclear(rest);
+}
+}  // namespace
+
 // --- TFDQuery ---
 
 TFDQuery::TFDQuery(TFDConnection* connection)
@@ -83,12 +98,15 @@ void TFDQuery::Open() {
                              types.data(), values.data(), nullptr, nullptr, 0));
   const ExecStatusType status = fResult ? PQresultStatus(fResult.get()) : PGRES_FATAL_ERROR;
   if (status != PGRES_TUPLES_OK) {
-    const QString message = status == PGRES_COMMAND_OK
-                                ? QStringLiteral("O comando não retorna linhas")
-                                : QString::fromUtf8(fResult ? PQresultErrorMessage(fResult.get())
-                                                            : PQerrorMessage(conn))
-                                      .trimmed();
+    QString message = status == PGRES_COMMAND_OK
+                          ? QStringLiteral("O comando não retorna linhas")
+                          : QString::fromUtf8(fResult ? PQresultErrorMessage(fResult.get())
+                                                      : PQerrorMessage(conn))
+                                .trimmed();
+    // A COPY fails with no message of the server's: its status says what it was.
+    if (message.isEmpty()) message = QString::fromUtf8(PQresStatus(status));
     fResult.reset();
+    EndCopy(conn, status);
     Fail(message);
   }
   CreateFields();
@@ -133,12 +151,14 @@ void TFDQuery::Close() {
 }
 
 void TFDQuery::First() {
+  Post();
   fRow = 0;
   fEof = IsEmpty();
   DataChanged();
 }
 
 void TFDQuery::Next() {
+  Post();
   if (fRow + 1 < RecordCount()) {
     ++fRow;
     DataChanged();
@@ -152,6 +172,7 @@ int TFDQuery::RecNo() const {
 }
 
 void TFDQuery::SetRecNo(int recNo) {
+  Post();
   if (recNo < 1 || recNo > RecordCount()) {
     Fail(QStringLiteral("Registro %1 fora dos limites da consulta").arg(recNo));
   }
@@ -191,6 +212,7 @@ TFDQuery::TFilterExpression TFDQuery::ParseFilter(const QString& expression) {
 
 void TFDQuery::SetFilter(const QString& expression) {
   if (!expression.trimmed().isEmpty()) ParseFilter(expression);
+  Post();
   fFilter = expression;
   if (fFiltered && Active()) {
     ApplyFilter();
@@ -200,6 +222,7 @@ void TFDQuery::SetFilter(const QString& expression) {
 
 void TFDQuery::SetFiltered(bool filtered) {
   if (filtered == fFiltered) return;
+  Post();
   if (filtered && Active()) ApplyFilter();
   fFiltered = filtered;
   if (!filtered) fVisibleRows.clear();

@@ -91,7 +91,8 @@ class TFDQuery {
   bool Filtered() const { return fFiltered; }
   void SetFiltered(bool filtered);
 
-  // Edits are allowed with cached updates only and stay in memory until Close.
+  // Edits are allowed with cached updates only and stay in memory until Close. Moving the cursor
+  // or changing the filter posts a pending edit first, so it stays on the row it was made on.
   bool CachedUpdates = false;
   void Edit();
   void Post();

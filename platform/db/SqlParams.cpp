@@ -10,6 +10,13 @@ bool IsWordChar(QChar c) {
 bool IsDigit(QChar c) {
   return c >= u'0' && c <= u'9';
 }
+bool IsLineBreak(QChar c) {
+  return c == u'\n' || c == u'\r';
+}
+// White space as the server's lexer reads it.
+bool IsSpace(QChar c) {
+  return c == u' ' || c == u'\t' || c == u'\f' || IsLineBreak(c);
+}
 
 // Reads one SQL text, character by character.
 class Leitor {
@@ -21,23 +28,40 @@ class Leitor {
   QStringView Mid(qsizetype from, qsizetype length) const { return fSql.mid(from, length); }
 
   // Past the quoted run that opens at `from`; a doubled quote stays inside, and with
-  // `backslashEscapes` (E'...') so does a quote after a backslash.
+  // `backslashEscapes` (E'...') so does a quote after a backslash. A string continued on a later
+  // line ('a' newline 'b') is one string, in the same escape mode.
   qsizetype SkipQuoted(qsizetype from, bool backslashEscapes) const {
     const QChar quote = fSql[from];
     for (qsizetype i = from + 1; i < Size(); ++i) {
       if (backslashEscapes && fSql[i] == u'\\') {
         ++i;
       } else if (fSql[i] == quote) {
-        if (At(i + 1) != quote) return i + 1;
-        ++i;
+        if (At(i + 1) == quote) {
+          ++i;
+        } else if (const qsizetype next = Continuation(i + 1); quote == u'\'' && next > 0) {
+          i = next;
+        } else {
+          return i + 1;
+        }
       }
     }
     return Size();
   }
 
+  // The quote that continues a string closed just before `from`: after blanks that hold a line
+  // break; 0 when there is none.
+  qsizetype Continuation(qsizetype from) const {
+    bool lineBreak = false;
+    qsizetype i = from;
+    for (; IsSpace(At(i)); ++i) lineBreak = lineBreak || IsLineBreak(At(i));
+    return lineBreak && At(i) == u'\'' ? i : 0;
+  }
+
+  // The server ends a line comment at either line break character.
   qsizetype SkipLineComment(qsizetype from) const {
-    const qsizetype end = fSql.indexOf(u'\n', from);
-    return end < 0 ? Size() : end + 1;
+    qsizetype i = from;
+    while (i < Size() && !IsLineBreak(fSql[i])) ++i;
+    return i < Size() ? i + 1 : Size();
   }
 
   // Block comments nest.

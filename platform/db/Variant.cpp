@@ -58,6 +58,12 @@ Variant Variant::AnsiString(const QByteArray& bytes) {
   return result;
 }
 
+Variant Variant::Decimal(double value, const QString& digits) {
+  Variant result(value);
+  result.fText = digits;
+  return result;
+}
+
 Variant Variant::Array(std::vector<Variant> elements) {
   Variant result;
   result.fType = varArray;
@@ -196,6 +202,12 @@ QString CurrToStr(TCurrency value) {
   return value.Scaled < 0 ? QLocale().negativeSign() + text : text;
 }
 
+QString DecimalToStr(QStringView digits) {
+  QString text = digits.toString();
+  text.replace(u'.', QLocale().decimalPoint());
+  return text;
+}
+
 QString VarToStr(const Variant& value) {
   switch (value.VarType()) {
     case varShortInt:
@@ -209,8 +221,10 @@ QString VarToStr(const Variant& value) {
     case varUInt64:
       return WithoutGrouping().toString(qulonglong(value.AsUInt64()));
     case varSingle:
-    case varDouble:
       return FloatToStr(value.AsDouble());
+    case varDouble:
+      return value.DecimalDigits().isEmpty() ? FloatToStr(value.AsDouble())
+                                             : DecimalToStr(value.DecimalDigits());
     case varCurrency:
       return CurrToStr(value.AsCurrency());
     case varDate:

@@ -60,6 +60,9 @@ class Variant {
   // Each byte is one character.
   static Variant AnsiString(const QByteArray& bytes);
   static Variant Array(std::vector<Variant> elements);
+  // A double that keeps the exact decimal it was read from ("2.675"), so that display and
+  // formatting show and round every digit of it, not of the nearest double.
+  static Variant Decimal(double value, const QString& digits);
 
   TVarType VarType() const { return fType; }
   bool IsEmpty() const { return fType == varEmpty; }
@@ -82,6 +85,8 @@ class Variant {
   bool AsBoolean() const;
   // The three text kinds.
   QString AsText() const;
+  // The exact decimal of a Decimal ("2.675"); empty for every other value.
+  QString DecimalDigits() const { return fType == varDouble ? fText : QString(); }
 
   // Same kind and same value.
   bool operator==(const Variant& other) const;
@@ -98,7 +103,7 @@ class Variant {
     double fDouble;    // single, double, date-time
     bool fBool;
   };
-  QString fText;
+  QString fText;  // the text kinds; a Decimal's digits
   std::shared_ptr<const std::vector<Variant>> fArray;
 };
 
@@ -110,6 +115,10 @@ Variant VarArrayOf(std::vector<Variant> elements);
 QString FloatToStr(double value);
 QString CurrToStr(TCurrency value);
 
-// The value as text in the default locale: numbers as above, date-times as DateTimeToStr,
+// A decimal's own digits ("1234.50") with the default locale's decimal point.
+QString DecimalToStr(QStringView digits);
+
+// The value as text in the default locale: numbers as above (a Decimal with every digit it
+// keeps), date-times as DateTimeToStr,
 // booleans as "Verdadeiro" and "Falso", texts as they are; empty, null and arrays as "".
 QString VarToStr(const Variant& value);

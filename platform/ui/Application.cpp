@@ -38,15 +38,19 @@ void ShowException(const QString& message) {
   if (!text.endsWith(u'.')) text += u'.';
   QMessageBox box(QMessageBox::Critical, ApplicationTitle(), text, QMessageBox::Ok);
   box.setObjectName(QStringLiteral("ErrorBox"));
+  // A message may quote what the user typed or the server said: never read as markup.
+  box.setTextFormat(Qt::PlainText);
   box.exec();
 }
 
-void Dispatch(const std::function<void()>& handler) {
+bool Dispatch(const std::function<void()>& handler) {
   try {
     handler();
+    return true;
   } catch (const Exception& e) {
     ShowException(e.Message());
   } catch (const std::exception& e) {
     ShowException(QString::fromLocal8Bit(e.what()));
   }
+  return false;
 }

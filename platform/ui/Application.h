@@ -21,5 +21,5 @@ QString ApplicationTitle();
 void ShowException(const QString& message);
 
 // Runs an event handler. An exception never crosses Qt's event loop: it ends in the default
-// error box.
-void Dispatch(const std::function<void()>& handler);
+// error box. True when the handler completed, false when it raised.
+bool Dispatch(const std::function<void()>& handler);

@@ -8,6 +8,8 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QRadioButton>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QValidator>
 
 QColor ToQColor(TColor color) {
@@ -100,8 +102,9 @@ void TWinControl::SetTabStop(bool tabStop) {
 
 QChar TWinControl::FilterChar(QChar typed) {
   QChar key = typed;
-  if (TForm* form = ParentForm()) form->PreviewKeyPress(key);
-  if (!key.isNull() && OnKeyPress) Dispatch([&] { OnKeyPress(fSelf, key); });
+  // A handler that raised had no say on the character: it is dropped, not typed.
+  if (TForm* form = ParentForm(); form && !form->PreviewKeyPress(key)) return QChar();
+  if (!key.isNull() && OnKeyPress && !Dispatch([&] { OnKeyPress(fSelf, key); })) return QChar();
   return key;
 }
 
@@ -212,8 +215,23 @@ void TMemo::SetText(const QString& text) {
 }
 
 int TMemo::LineCount() const {
-  const QString text = toPlainText();
-  return text.isEmpty() ? 0 : int(text.count(u'\n')) + 1;
+  if (document()->isEmpty()) return 0;
+  // Laid out here rather than read from the memo's own layout, which is not done while hidden.
+  const qreal width = contentsRect().width() - 2 * document()->documentMargin();
+  QTextOption option = document()->defaultTextOption();
+  option.setWrapMode(wordWrapMode());
+  int lines = 0;
+  for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+    QTextLayout layout(block.text(), font());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(width);
+      ++lines;
+    }
+    layout.endLayout();
+  }
+  return lines;
 }
 
 void TMemo::keyPressEvent(QKeyEvent* event) {

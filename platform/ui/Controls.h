@@ -64,7 +64,7 @@ class TWinControl {
 
  protected:
   // A typed character through the form's key preview and then OnKeyPress: the character the
-  // control should act on, or 0 when a handler discarded it.
+  // control should act on, or 0 when a handler discarded it or raised.
   QChar FilterChar(QChar typed);
   // FilterChar for a key event. True when the handlers discarded or replaced the character: the
   // event is then dealt with and the control must not act on it.
@@ -128,6 +128,7 @@ class TMemo : public QPlainTextEdit, public TWinControl {
   // Carriage returns and line feeds, alone or paired, each start a line.
   void SetText(const QString& text);
   QString Text() const { return toPlainText(); }
+  // The lines as the memo shows them: a long line wrapped at the memo's width counts as many.
   int LineCount() const;
 
  protected:

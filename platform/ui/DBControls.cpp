@@ -2,6 +2,7 @@
 
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Application.h"
 
 // --- TFieldLink ---
 
@@ -16,8 +17,10 @@ void TFieldLink::SetDataSource(TDataSource* source) {
   QObject::disconnect(fConnection);
   fDataSource = source;
   if (source) {
-    fConnection =
-        QObject::connect(source, &TDataSource::DataChange, fControl, [this] { Refresh(); });
+    // A field that cannot show its value (money past the currency range) raises here, while the
+    // query that signals is in the middle of a move: the error goes to the error box instead.
+    fConnection = QObject::connect(source, &TDataSource::DataChange, fControl,
+                                   [this] { Dispatch([this] { Refresh(); }); });
   }
   Refresh();
 }

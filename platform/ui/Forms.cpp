@@ -58,12 +58,11 @@ void TForm::SetModalResult(int result) {
 }
 
 void TForm::FocusControl(QWidget* control) {
-  ChangeActiveControl(ControlOf(control, this));
-  control->setFocus();
+  if (ChangeActiveControl(ControlOf(control, this))) control->setFocus();
 }
 
-void TForm::PreviewKeyPress(QChar& key) {
-  if (KeyPreview && OnKeyPress) Dispatch([&] { OnKeyPress(this, key); });
+bool TForm::PreviewKeyPress(QChar& key) {
+  return !KeyPreview || !OnKeyPress || Dispatch([&] { OnKeyPress(this, key); });
 }
 
 void TForm::showEvent(QShowEvent* event) {
@@ -84,18 +83,21 @@ void TForm::FocusChanged(QWidget* now) {
   if (now && now->window() == this) ChangeActiveControl(ControlOf(now, this));
 }
 
-void TForm::ChangeActiveControl(QWidget* next) {
-  if (next == fActiveControl) return;
-  QWidget* previous = fActiveControl;
+bool TForm::ChangeActiveControl(QWidget* next) {
+  if (next == fActiveControl) return true;
+  QWidget* previous = fEnteredControl;
   const quint64 change = ++fActiveChanges;
-  // No control is active while the previous one's exit runs.
-  fActiveControl = nullptr;
+  // The exit handler sees where the focus is going (a code field's exit asks whether the user
+  // moved to its search button).
+  fActiveControl = next;
+  fEnteredControl = nullptr;
   if (previous) {
     const QScopedValueRollback<bool> exitRunning(fExitRunning, true);
     Fire(previous, &TWinControl::OnExit);
   }
-  // An exit handler that moved the focus itself has already made its own control active.
-  if (change != fActiveChanges) return;
-  fActiveControl = next;
+  // A handler that moved the focus itself ends this change: its own change has already run.
+  if (change != fActiveChanges) return false;
+  fEnteredControl = next;
   if (next) Fire(next, &TWinControl::OnEnter);
+  return change == fActiveChanges;
 }

@@ -31,11 +31,14 @@ class TForm : public QWidget {
   int ModalResult() const { return fModalResult; }
   void SetModalResult(int result);
 
+  // The control the focus is on or moving to: inside the old control's exit handler it is
+  // already the control being entered.
   QWidget* ActiveControl() const { return fActiveControl; }
   // Makes the control active at once, even while the window is not active yet, then gives it the
-  // keyboard focus.
+  // keyboard focus, unless a handler moved the focus elsewhere meanwhile.
   void FocusControl(QWidget* control);
-  void PreviewKeyPress(QChar& key);
+  // False when the preview handler raised: the character is then dropped.
+  bool PreviewKeyPress(QChar& key);
   // Destroys the form once the events already queued are handled.
   void Release() { deleteLater(); }
 
@@ -45,9 +48,12 @@ class TForm : public QWidget {
 
  private:
   void FocusChanged(QWidget* now);
-  void ChangeActiveControl(QWidget* next);
+  // False when a handler moved the focus elsewhere before the change was through.
+  bool ChangeActiveControl(QWidget* next);
 
   QPointer<QWidget> fActiveControl;
+  // The control whose enter has fired; none while an exit runs.
+  QPointer<QWidget> fEnteredControl;
   quint64 fActiveChanges = 0;
   bool fExitRunning = false;
   int fModalResult = mrNone;

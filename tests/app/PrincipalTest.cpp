@@ -165,6 +165,24 @@ TEST_F(JanelaTest, TabVisitsTheFiltersInOrderAndSkipsButtonsAndDescriptions) {
   EXPECT_EQ(visitados, esperada);
 }
 
+TEST_F(JanelaTest, TabFromAClickedButtonOrDescriptionGoesToTheFieldAfterItsCode) {
+  Mostrar();
+  const QStringList proximos{"EditForn", "EditDep",  "EditSecp", "EditMarca",   "EditFam",
+                             "EditCat",  "EditSCat", "EditPro",  "rgSitEstoque"};
+  for (qsizetype i = 0; i < proximos.size(); ++i) {
+    const QString linha = QString::fromLatin1(kCodigos[i]).mid(4);
+    for (const QString& nome : {"bb" + linha, "Edit" + linha + "Des"}) {
+      SCOPED_TRACE(nome.toStdString());
+      auto* clicado = fForm->findChild<QWidget*>(nome);
+      QTest::mouseClick(clicado, Qt::LeftButton, {}, QPoint(5, 5));
+      ASSERT_EQ(fForm->ActiveControl(), clicado);
+      QTest::keyClick(clicado, Qt::Key_Tab);
+      ASSERT_NE(fForm->ActiveControl(), nullptr);
+      EXPECT_EQ(fForm->ActiveControl()->objectName(), proximos[i]);
+    }
+  }
+}
+
 // The fourteen parameters as the viewer receives them, with the defaults of an untouched window.
 QStringList Parametros(const QMap<QString, QString>& diferentes) {
   QStringList parametros;

@@ -156,6 +156,8 @@ TEST(Mensagem, VerticalScrollBarOnlyAboveSevenLines) {
   for (const auto& [texto, barra] :
        std::vector<std::pair<QString, bool>>{{"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7", false},
                                              {"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8", true},
+                                             {QString("palavra ").repeated(100), true},
+                                             {QString("palavra ").repeated(5), false},
                                              {"", false}}) {
     AoAbrirModal([&, barra = barra](QWidget* modal) {
       auto* form = qobject_cast<TFormMens*>(modal);
@@ -204,6 +206,24 @@ TEST(Mensagem, AMessageShownWhileAnotherIsOpenReleasesOnlyItsOwnDialog) {
   ProcessarEventos();
   EXPECT_TRUE(externo.isNull());
   EXPECT_TRUE(interno.isNull());
+}
+
+TEST(Mensagem, ADialogDestroyedWhileShownLeavesFormMensEmptyAndTheNextMessageWorks) {
+  AoAbrirModal([](QWidget* modal) { qobject_cast<TFormMens*>(modal)->Release(); });
+  EXPECT_EQ(Mensagem("Liberada", {tmInformacao}), 2);
+  EXPECT_EQ(FormMens, nullptr);
+  AoAbrirModal([](QWidget* modal) { Esc(qobject_cast<TFormMens*>(modal)); });
+  EXPECT_EQ(Mensagem("Seguinte", {tmInformacao}), 2);
+  EXPECT_EQ(FormMens, nullptr);
+}
+
+TEST(Mensagem, TheTextIsShownAsPlainText) {
+  AoAbrirModal([](QWidget* modal) {
+    auto* form = qobject_cast<TFormMens*>(modal);
+    EXPECT_EQ(form->Memo1->toPlainText(), "Código <b>12a</b>");
+    Esc(form);
+  });
+  Mensagem("Código <b>12a</b>", {tmAdvertencia});
 }
 
 TEST(Mensagem, SeveralKindsAccumulateMovesAndTheHighestKindSetsTitleAndFocus) {

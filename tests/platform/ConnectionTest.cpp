@@ -1,5 +1,6 @@
 #include "platform/Exception.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Query.h"
 #include "tests/support/Banco.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,33 @@ TEST(TFDConnectionOpen, PasswordAndDatabaseNameWithBlanksQuotesBackslashesAndEqu
 
   banco::ExecutarComoAdmin("DROP DATABASE \"banco = 'de' \\ teste\"");
   banco::ExecutarComoAdmin("DROP ROLE trv_especial");
+}
+
+// Money is text laid out by the session's lc_monetary: under a three-decimal locale one and a half
+// is written 1.500, which must not read as fifteen hundred.
+TEST(TFDConnectionOpen, MoneyReadsExactlyUnderAThreeDecimalMonetaryLocale) {
+  // The locales the server's machine had when the cluster was made.
+  const QString local = banco::ConsultarComoAdmin(
+      "select coalesce(min(collname), '') from pg_collation "
+      "where collname in ('ar_BH.utf8', 'ar_KW.utf8')");
+  if (local.isEmpty()) {
+    GTEST_SKIP() << "the server's machine has no three-decimal monetary locale (ar_BH, ar_KW)";
+  }
+  banco::ExecutarComoAdmin("DROP DATABASE IF EXISTS trv_dinar");
+  banco::ExecutarComoAdmin("CREATE DATABASE trv_dinar");
+  banco::ExecutarComoAdmin(
+      QStringLiteral("ALTER DATABASE trv_dinar SET lc_monetary = '%1'").arg(local));
+  {
+    TFDConnection conexao;
+    Configurar(conexao, banco::UsuarioLeitura(), banco::SenhaLeitura(), "trv_dinar");
+    conexao.Open();
+    EXPECT_EQ(conexao.MoneyDecimals(), 3);
+    TFDQuery query(&conexao);
+    query.SetSQL("select 1.5::money");
+    query.Open();
+    EXPECT_EQ(query.Fields(0)->Value(), Variant(TCurrency{15000}));
+  }
+  banco::ExecutarComoAdmin("DROP DATABASE trv_dinar");
 }
 
 TEST(TFDConnectionOpen, FailureRaisesTheClientLibraryMessageWithoutThePassword) {

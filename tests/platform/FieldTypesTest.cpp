@@ -1,4 +1,5 @@
 #include "platform/Exception.h"
+#include "platform/db/DisplayFormat.h"
 #include "platform/db/Query.h"
 #include "tests/support/ConexaoTeste.h"
 #include "tests/support/ImprimirVariant.h"
@@ -39,6 +40,10 @@ struct Coluna {
   std::optional<Variant> valor;  // none for NaN, which equals nothing
   const char* texto;
 };
+
+void PrintTo(const Coluna& c, std::ostream* os) {
+  *os << c.expressao;
+}
 
 class TipoTest : public TiposTest, public ::testing::WithParamInterface<Coluna> {};
 
@@ -114,6 +119,10 @@ INSTANTIATE_TEST_SUITE_P(
                "13/12/2026"},
         Coluna{"'1800-06-01 06:00:00'::timestamp", ftDateTime, 0,
                Variant(Em(1800, 6, 1, 21'600'000)), "01/06/1800 06:00:00"},
+        Coluna{"'1800-06-01 23:59:59.9996'::timestamp", ftDateTime, 0, Variant(Em(1800, 6, 2)),
+               "02/06/1800"},
+        Coluna{"'2026-12-13 23:59:59.9996'::timestamp", ftDateTime, 0, Variant(Em(2026, 12, 14)),
+               "14/12/2026"},
         Coluna{"'0001-01-01 12:00:00 BC'::timestamp", ftDateTime, 0,
                Variant(Em(-1, 1, 1, 43'200'000)), "01/01/-0001 12:00:00"},
         Coluna{"'-infinity'::timestamp", ftDateTime, 0, Variant(TDateTime{-kInf}), "-infinity"},
@@ -147,6 +156,47 @@ TEST_F(TiposTest, DisplayTextLaysOutNumbersByTheDisplayFormat) {
   TField& nulo = Abrir("null::numeric");
   nulo.DisplayFormat = "#,##0.00";
   EXPECT_EQ(nulo.DisplayText(), "");
+}
+
+// A numeric cell keeps the digits the server sent: it is shown and rounded by them, not by the
+// nearest double.
+struct Exibicao {
+  const char* expressao;
+  const char* formato;
+  const char* texto;
+};
+
+void PrintTo(const Exibicao& e, std::ostream* os) {
+  *os << e.expressao << " by " << e.formato;
+}
+
+class ExibicaoTest : public TiposTest, public ::testing::WithParamInterface<Exibicao> {};
+
+TEST_P(ExibicaoTest, ANumericIsLaidOutByItsExactDecimal) {
+  const Exibicao& e = GetParam();
+  TField& campo = Abrir(QString::fromUtf8(e.expressao));
+  campo.DisplayFormat = QString::fromUtf8(e.formato);
+  EXPECT_EQ(campo.DisplayText(), QString::fromUtf8(e.texto));
+  EXPECT_EQ(FormatNumber(campo.DisplayFormat, campo.Value()), QString::fromUtf8(e.texto));
+}
+
+INSTANTIATE_TEST_SUITE_P(Decimais, ExibicaoTest,
+                         ::testing::Values(Exibicao{"2.675::numeric(10,3)", "#,##0.00", "2,68"},
+                                           Exibicao{"(-2.675)::numeric(10,3)", "#,##0.00", "-2,68"},
+                                           Exibicao{"1234567890123456.78::numeric(18,2)",
+                                                    "#,##0.00", "1.234.567.890.123.456,78"},
+                                           Exibicao{"9.995::numeric(10,3)", "#,##0.00", "10,00"},
+                                           Exibicao{"(-0.004)::numeric(10,3)", "#,##0.00", "0,00"},
+                                           Exibicao{"1234.5::numeric(15,3)", "#,##0.000",
+                                                    "1.234,500"},
+                                           Exibicao{"0.5::numeric(15,3)", "#0", "1"},
+                                           Exibicao{"'NaN'::numeric", "#,##0.00", "NaN"}));
+
+TEST_F(TiposTest, ANumericValueStillReadsAsTheNearestDouble) {
+  const Variant valor = Abrir("2.675::numeric(10,3)").Value();
+  EXPECT_EQ(valor.VarType(), varDouble);
+  EXPECT_EQ(valor.AsDouble(), 2.675);
+  EXPECT_EQ(VarToStr(valor), "2,675");
 }
 
 class NuloTest : public TiposTest, public ::testing::WithParamInterface<const char*> {};

@@ -144,6 +144,107 @@ TEST_F(FormTest, AFormReleasedInItsOwnModalLoopEndsTheLoop) {
   EXPECT_TRUE(modal.isNull());
 }
 
+// How the focus leaves A for B, and which handler sends it on to C instead.
+enum class Movimento { Tab, Clique, Programa };
+enum class Desvio { Nenhum, NaSaidaDeA, NaEntradaDeB };
+
+struct MudancaDeFoco {
+  Movimento movimento;
+  Desvio desvio;
+  QStringList eventos;  // each with the active control inside the handler
+  const char* ativoNoFim;
+};
+
+void PrintTo(const MudancaDeFoco& m, std::ostream* os) {
+  *os << "movimento " << int(m.movimento) << ", desvio " << int(m.desvio);
+}
+
+class FocoTest : public FormTest, public ::testing::WithParamInterface<MudancaDeFoco> {};
+
+TEST_P(FocoTest, TheActiveControlIsTheTargetDuringTheExitAndAHandlersRedirectWins) {
+  const MudancaDeFoco& m = GetParam();
+  for (TEdit* edit : fEdits) {
+    const auto registrar = [this](const char* evento, TEdit* edit) {
+      const QWidget* ativo = fForm->ActiveControl();
+      fLog << QStringLiteral("%1 %2 [%3]")
+                  .arg(QString::fromLatin1(evento), edit->objectName(),
+                       ativo ? ativo->objectName() : QString());
+    };
+    edit->OnExit = [=, this](QObject*) {
+      registrar("exit", edit);
+      if (m.desvio == Desvio::NaSaidaDeA && edit == A()) C()->SetFocus();
+    };
+    edit->OnEnter = [=, this](QObject*) {
+      registrar("enter", edit);
+      if (m.desvio == Desvio::NaEntradaDeB && edit == B()) C()->SetFocus();
+    };
+  }
+  switch (m.movimento) {
+    case Movimento::Tab:
+      QTest::keyClick(A(), Qt::Key_Tab);
+      break;
+    case Movimento::Clique:
+      QTest::mouseClick(B(), Qt::LeftButton);
+      break;
+    case Movimento::Programa:
+      B()->SetFocus();
+      break;
+  }
+  QApplication::processEvents();
+  EXPECT_EQ(fLog, m.eventos);
+  ASSERT_NE(fForm->ActiveControl(), nullptr);
+  EXPECT_EQ(fForm->ActiveControl()->objectName(), m.ativoNoFim);
+  EXPECT_EQ(QApplication::focusWidget(), fForm->ActiveControl());
+}
+
+const QStringList kSemDesvio{"exit A [B]", "enter B [B]"};
+const QStringList kDesvioNaSaida{"exit A [B]", "enter C [C]"};
+const QStringList kDesvioNaEntrada{"exit A [B]", "enter B [B]", "exit B [C]", "enter C [C]"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Movimentos, FocoTest,
+    ::testing::Values(MudancaDeFoco{Movimento::Tab, Desvio::Nenhum, kSemDesvio, "B"},
+                      MudancaDeFoco{Movimento::Tab, Desvio::NaSaidaDeA, kDesvioNaSaida, "C"},
+                      MudancaDeFoco{Movimento::Tab, Desvio::NaEntradaDeB, kDesvioNaEntrada, "C"},
+                      MudancaDeFoco{Movimento::Clique, Desvio::Nenhum, kSemDesvio, "B"},
+                      MudancaDeFoco{Movimento::Clique, Desvio::NaSaidaDeA, kDesvioNaSaida, "C"},
+                      MudancaDeFoco{Movimento::Clique, Desvio::NaEntradaDeB, kDesvioNaEntrada, "C"},
+                      MudancaDeFoco{Movimento::Programa, Desvio::Nenhum, kSemDesvio, "B"},
+                      MudancaDeFoco{Movimento::Programa, Desvio::NaSaidaDeA, kDesvioNaSaida, "C"},
+                      MudancaDeFoco{Movimento::Programa, Desvio::NaEntradaDeB, kDesvioNaEntrada,
+                                    "C"}));
+
+TEST_F(FormTest, AClickOnAButtonThatTabSkipsMakesItActiveBeforeTheExitRuns) {
+  auto* botao = new TBitBtn(QStringLiteral("..."), fForm.get());
+  botao->setObjectName(QStringLiteral("bbLook"));
+  botao->SetTabStop(false);
+  fForm->layout()->addWidget(botao);
+  QApplication::processEvents();
+  const QWidget* ativoNaSaida = nullptr;
+  A()->OnExit = [&](QObject*) { ativoNaSaida = fForm->ActiveControl(); };
+  QTest::mouseClick(botao, Qt::LeftButton);
+  EXPECT_EQ(ativoNaSaida, botao);
+  EXPECT_EQ(fForm->ActiveControl(), botao);
+}
+
+TEST_F(FormTest, AKeyHandlerThatRaisesDropsTheCharacter) {
+  for (const bool previa : {false, true}) {
+    SCOPED_TRACE(previa ? "key preview" : "edit");
+    const TKeyPressEvent falhar = [](QObject*, QChar& key) {
+      if (key == u' ') throw Exception("Falhou");
+    };
+    fForm->KeyPreview = previa;
+    fForm->OnKeyPress = previa ? falhar : TKeyPressEvent();
+    A()->OnKeyPress = previa ? TKeyPressEvent() : falhar;
+    A()->SetText(QString());
+    CaixaDeErro caixa;
+    AceitarCaixaDeErro(caixa);
+    QTest::keyClicks(A(), "12 ");
+    EXPECT_TRUE(caixa.mostrada);
+    EXPECT_EQ(A()->Text(), "12");
+  }
+}
+
 struct Tecla {
   Qt::Key key;
   Qt::KeyboardModifiers modifiers;
@@ -176,13 +277,16 @@ TEST(Dispatch, AnExceptionFromAHandlerEndsInTheDefaultErrorBox) {
   for (const auto& [lancar, texto] : std::vector<std::pair<std::function<void()>, QString>>{
            {[] { throw Exception("Falhou"); }, "Falhou."},
            {[] { throw Exception("Já tem ponto."); }, "Já tem ponto."},
-           {[] { throw std::runtime_error("outra"); }, "outra."}}) {
+           {[] { throw std::runtime_error("outra"); }, "outra."},
+           {[] { throw Exception("Código <b>12a</b> inválido"); },
+            "Código <b>12a</b> inválido."}}) {
     CaixaDeErro caixa;
     AceitarCaixaDeErro(caixa);
     Dispatch(lancar);
     EXPECT_TRUE(caixa.mostrada);
     EXPECT_EQ(caixa.titulo, ApplicationTitle());
     EXPECT_EQ(caixa.texto, texto);
+    EXPECT_TRUE(caixa.textoSimples);
   }
 }
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/ui/DBControls.h"
 #include "tests/support/ConexaoTeste.h"
 #include "tests/support/ImprimirVariant.h"
+#include "tests/support/Modal.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,26 @@ TEST_F(TFDQueryTest, FailuresRaiseTheServerMessageAndLeaveTheQueryClosed) {
   TFDQuery semConexao;
   semConexao.SetSQL("select 1");
   EXPECT_THROW(semConexao.Open(), EDatabaseError);
+  // A COPY has no server message; the session stays usable.
+  for (const char* copia : {"copy (select 1) to stdout", "copy itens from stdin"}) {
+    try {
+      Consulta(copia).Open();
+      ADD_FAILURE() << "opened " << copia;
+    } catch (const EDatabaseError& e) {
+      EXPECT_TRUE(e.Message().startsWith("PGRES_COPY")) << e.Message().toStdString();
+    }
+    TFDQuery depois(&Conexao().Conexao());
+    depois.SetSQL("select nome from itens where id = 1");
+    depois.Open();
+    EXPECT_EQ(depois.Fields(0)->AsString(), "a");
+  }
+}
+
+TEST_F(TFDQueryTest, ATextWithANulRaisesTheConversionErrorBeforeTheServerIsAsked) {
+  TFDQuery& query = Consulta("select nome from itens where nome = :0");
+  query.Params()[0].Value = QStringLiteral("12") + QChar(0) + QStringLiteral("345");
+  EXPECT_THROW(query.Open(), EConvertError);
+  EXPECT_FALSE(query.Active());
 }
 
 TEST_F(TFDQueryTest, AQueryOnALostSessionRaisesAndTheNextSessionWorks) {
@@ -209,6 +230,45 @@ TEST_F(TFDQueryTest, PostingUnderTheFilterKeepsTheEditedRowCurrent) {
   EXPECT_EQ(query.FieldByName("id")->AsString(), "3");
 }
 
+// How the cursor leaves the row whose edit is pending.
+struct MovimentoEmEdicao {
+  const char* nome;
+  std::function<void(TFDQuery&)> mover;
+};
+
+void PrintTo(const MovimentoEmEdicao& m, std::ostream* os) {
+  *os << m.nome;
+}
+
+class MovimentoEmEdicaoTest : public TFDQueryTest,
+                              public ::testing::WithParamInterface<MovimentoEmEdicao> {};
+
+TEST_P(MovimentoEmEdicaoTest, APendingEditIsPostedOnItsOwnRowBeforeTheCursorMoves) {
+  TFDQuery& query = Consulta("select id, '' as marca from itens order by id");
+  query.CachedUpdates = true;
+  query.Open();
+  TField* marca = query.FieldByName("marca");
+  marca->ReadOnly = false;
+  query.SetFilter("marca = 'X'");
+  query.SetRecNo(2);
+  query.Edit();
+  marca->SetAsString("X");
+  GetParam().mover(query);
+  EXPECT_EQ(query.State(), dsBrowse);
+  query.Post();
+  query.SetFiltered(false);
+  QStringList marcas;
+  for (query.First(); !query.Eof(); query.Next()) marcas << marca->AsString();
+  EXPECT_EQ(marcas, (QStringList{"", "X", ""}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Movimentos, MovimentoEmEdicaoTest,
+    ::testing::Values(MovimentoEmEdicao{"First", [](TFDQuery& q) { q.First(); }},
+                      MovimentoEmEdicao{"Next", [](TFDQuery& q) { q.Next(); }},
+                      MovimentoEmEdicao{"SetRecNo", [](TFDQuery& q) { q.SetRecNo(3); }},
+                      MovimentoEmEdicao{"SetFiltered", [](TFDQuery& q) { q.SetFiltered(true); }}));
+
 TEST_F(TFDQueryTest, EditingNeedsCachedUpdates) {
   TFDQuery& query = Consulta("select id from itens");
   query.Open();
@@ -251,5 +311,21 @@ TEST_F(TFDQueryTest, DataAwareControlsFollowTheCurrentRowUnlessControlsAreDisabl
   EXPECT_EQ(edit.Text(), "c");
   query.Close();
   EXPECT_EQ(edit.Text(), "");
+}
+
+TEST_F(TFDQueryTest, AFieldThatCannotShowItsValueEndsInTheErrorBoxNotInTheMove) {
+  TFDQuery& query = Consulta("select '92233720368547758.07'::money as valor");
+  TDataSource fonte;
+  fonte.SetDataSet(&query);
+  TDBEdit edit;
+  edit.SetDataSource(&fonte);
+  edit.SetDataField("valor");
+  query.Open();
+  query.FieldByName("valor")->DisplayFormat = "#,##0.00";
+  CaixaDeErro caixa;
+  AceitarCaixaDeErro(caixa);
+  EXPECT_NO_THROW(query.First());
+  EXPECT_TRUE(caixa.mostrada);
+  EXPECT_TRUE(caixa.texto.contains("fora do intervalo")) << caixa.texto.toStdString();
 }
 }  // namespace

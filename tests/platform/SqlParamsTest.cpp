@@ -9,6 +9,10 @@ struct Marcadores {
   QStringList nomes;
 };
 
+void PrintTo(const Marcadores& m, std::ostream* os) {
+  *os << m.sql;
+}
+
 class ParseParamsTest : public ::testing::TestWithParam<Marcadores> {};
 
 TEST_P(ParseParamsTest, MarkersBecomeServerParametersInOrderOfFirstAppearance) {
@@ -30,6 +34,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "select \"a:1\"\"b\" from t where c = $1",
                    {"0"}},
         Marcadores{"select 1 -- :1\n, :0", "select 1 -- :1\n, $1", {"0"}},
+        Marcadores{"select 1 -- :1\r, :0", "select 1 -- :1\r, $1", {"0"}},
+        // A string continued on the next line keeps the escape mode of E'...'.
+        Marcadores{"select E'a'\n'\\' :1', :0", "select E'a'\n'\\' :1', $1", {"0"}},
         Marcadores{"/* :1 /* :2 */ :3 */ select :0", "/* :1 /* :2 */ :3 */ select $1", {"0"}},
         Marcadores{"select $$ :1 $$, $f$ :2 $f$, :0", "select $$ :1 $$, $f$ :2 $f$, $1", {"0"}},
         Marcadores{"select a[1:2] from t where b = :0", "select a[1:2] from t where b = $1", {"0"}},

@@ -48,6 +48,7 @@ void AceitarCaixaDeErro(CaixaDeErro& caixa) {
     caixa.mostrada = true;
     caixa.titulo = box->windowTitle();
     caixa.texto = box->text();
+    caixa.textoSimples = box->textFormat() == Qt::PlainText;
     EXPECT_EQ(box->icon(), QMessageBox::Critical);
     box->button(QMessageBox::Ok)->click();
   });

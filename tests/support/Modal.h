@@ -16,6 +16,7 @@ struct CaixaDeErro {
   bool mostrada = false;
   QString titulo;
   QString texto;
+  bool textoSimples = false;  // shown as plain text, never as markup
 };
 
 // Answers the next default error box with OK and records what it showed.
