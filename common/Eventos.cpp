@@ -35,3 +35,10 @@ bool NaoPassouOnEnter = false;
 bool BotaoAtivo = false;
 QString ConteudoDBEditAntLook;
 int ColAntDBGridBL = 0;
+
+void OnShowDoFormL(TDBGrid* DBGridB) {
+  if (ColAntDBGridBL >= DBGridB->ColumnCount()) ColAntDBGridBL = 0;
+  if (DBGridB->ColumnCount() > 0 && DBGridB->OnTitleClick) {
+    DBGridB->OnTitleClick(DBGridB->Columns(ColAntDBGridBL));
+  }
+}

@@ -3,6 +3,7 @@
 #include "common/UnMens.h"
 #include "platform/db/Query.h"
 #include "platform/db/Variant.h"
+#include "platform/ui/DBGrid.h"
 
 #include <QChar>
 #include <QObject>
@@ -64,3 +65,8 @@ extern QString ConteudoDBEditAntLook;
 // Starts at 0, the first column: it is always used as an index, and windows check only its upper
 // bound.
 extern int ColAntDBGridBL;
+
+// Sorts and lists a search window again when it shows: clicks the title of the grid's column
+// ColAntDBGridBL, put back to 0 when the grid has fewer columns. A grid without columns is left
+// alone.
+void OnShowDoFormL(TDBGrid* DBGridB);

@@ -1,6 +1,7 @@
 #include "lookup/EventosLooKup.h"
 
 #include "common/Eventos.h"
+#include "lookup/UnL.h"
 #include "platform/Exception.h"
 #include "platform/ui/DBControls.h"
 
@@ -99,4 +100,7 @@ void ReiniciarEstadoLookup() {
   ColAntDBGridBL = 0;
   ConteudoEditDes.clear();
   DonoDoConteudoEditDes.clear();
+  FormL = nullptr;
+  Escolheu = false;
+  TipoCampo = 0;
 }

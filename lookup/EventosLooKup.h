@@ -205,5 +205,6 @@ void TratarConteudodoEditDes(const QList<TEdit*>& EditDes, QChar acao);
 // the field (Key becomes 0).
 void OnKeyPressDoDBEditLook(QObject* Sender, QChar& Key, TFDQuery* DataSet, TBitBtn* bb);
 
-// Puts the lookup state shared by the program (this unit's and Eventos') back to its start.
+// Puts the lookup state shared by the program (this unit's, Eventos' and UnL's) back to its
+// start.
 void ReiniciarEstadoLookup();

@@ -146,6 +146,7 @@ void TFDQuery::Close() {
   fVisibleRows.clear();
   fState = dsInactive;
   fRow = 0;
+  fActiveRecord = 0;
   fEof = true;
   DataChanged();
 }
@@ -253,7 +254,7 @@ void TFDQuery::Edit() {
 
 void TFDQuery::Post() {
   if (fState != dsEdit) return;
-  const int row = CurrentRow();
+  const int row = ResultRow(fRow);
   for (auto& [column, value] : fPending) fEdits[{row, column}] = std::move(value);
   fPending.clear();
   fState = dsBrowse;
@@ -278,7 +279,8 @@ void TFDQuery::Cancel() {
 }
 
 const Variant* TFDQuery::EditedValue(int row, int column) const {
-  if (fState == dsEdit && row == CurrentRow()) {
+  // Pending values belong to the cursor's row, whichever row a grid is painting.
+  if (fState == dsEdit && row == ResultRow(fRow)) {
     const auto pending = fPending.find(column);
     if (pending != fPending.end()) return &pending->second;
   }

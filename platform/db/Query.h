@@ -104,6 +104,11 @@ class TFDQuery {
   void EnableControls();
   bool ControlsDisabled() const { return fDisabledControls > 0; }
 
+  // Makes the fields read the row at recNo (from 1) without moving the cursor or telling the
+  // data-aware controls, as a grid does while it paints its rows; 0 goes back to the cursor's row.
+  void SetActiveRecord(int recNo) { fActiveRecord = recNo; }
+  int ActiveRecord() const { return fActiveRecord; }
+
   // The server's result while open, for code that reads it directly (benchmarks).
   const PGresult* Result() const { return fResult.get(); }
 
@@ -119,11 +124,15 @@ class TFDQuery {
 
   void CreateFields();
   void ApplyFilter();
-  // The row of the result under the cursor; -1 when there is none.
-  int CurrentRow() const {
-    if (RecordCount() == 0) return -1;
-    return fFiltered ? fVisibleRows[size_t(fRow)] : fRow;
+  // The row of the result at a position among the rows that pass the filter; -1 when there is
+  // none.
+  int ResultRow(int position) const {
+    if (position < 0 || position >= RecordCount()) return -1;
+    return fFiltered ? fVisibleRows[size_t(position)] : position;
   }
+  // The row of the result the fields read: the active record's while one is set, else the
+  // cursor's.
+  int CurrentRow() const { return ResultRow(fActiveRecord > 0 ? fActiveRecord - 1 : fRow); }
   bool HasEdits() const { return fState == dsEdit || !fEdits.empty(); }
   // The value edited in memory for a cell, or null when the cell keeps the server's value.
   const Variant* EditedValue(int row, int column) const;
@@ -150,5 +159,6 @@ class TFDQuery {
   std::map<std::pair<int, int>, Variant> fEdits;  // (row, column) -> value, posted
   std::map<int, Variant> fPending;                // column -> value, in edit state
   int fDisabledControls = 0;
+  int fActiveRecord = 0;
   std::vector<TDataSource*> fDataSources;
 };

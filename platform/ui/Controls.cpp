@@ -337,11 +337,20 @@ TTimer::TTimer(QObject* parent) : QTimer(parent) {
   });
 }
 
+TStatusPanel::TStatusPanel(QWidget* parent) : QLabel(parent) {
+  setContentsMargins(2, 0, 2, 0);
+  SetBevel(pbLowered);
+}
+
+void TStatusPanel::SetBevel(TStatusPanelBevel bevel) {
+  setFrameShape(bevel == pbNone ? QFrame::NoFrame : QFrame::Panel);
+  setFrameShadow(bevel == pbRaised ? QFrame::Raised : QFrame::Sunken);
+}
+
 TStatusBar::TStatusBar(const QList<int>& panelWidths, QWidget* parent) : QStatusBar(parent) {
   for (int width : panelWidths) {
-    auto* panel = new QLabel(this);
-    panel->setFixedWidth(width);
-    panel->setFrameShape(QFrame::StyledPanel);
+    auto* panel = new TStatusPanel(this);
+    panel->SetWidth(width);
     addWidget(panel);
     fPanels.append(panel);
   }

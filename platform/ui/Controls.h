@@ -205,13 +205,29 @@ class TTimer : public QTimer {
   TNotifyEvent OnTimer;
 };
 
-// A status bar made of panels of fixed widths.
+enum TStatusPanelBevel : uint8_t { pbLowered, pbNone, pbRaised };
+
+// One panel of a status bar: a text in a frame of fixed width.
+class TStatusPanel : public QLabel {
+  Q_OBJECT
+ public:
+  explicit TStatusPanel(QWidget* parent = nullptr);
+  QString Text() const { return text(); }
+  void SetText(const QString& value) { setText(value); }
+  int Width() const { return width(); }
+  void SetWidth(int pixels) { setFixedWidth(pixels); }
+  void SetBevel(TStatusPanelBevel bevel);
+};
+
+// A status bar made of panels of given widths, lowered at first.
 class TStatusBar : public QStatusBar {
   Q_OBJECT
  public:
   TStatusBar(const QList<int>& panelWidths, QWidget* parent = nullptr);
-  QLabel* Panel(int index) const { return fPanels.value(index); }
+  int PanelCount() const { return int(fPanels.size()); }
+  // None outside 0 .. PanelCount() - 1.
+  TStatusPanel* Panel(int index) const { return fPanels.value(index); }
 
  private:
-  QList<QLabel*> fPanels;
+  QList<TStatusPanel*> fPanels;
 };

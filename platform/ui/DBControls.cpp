@@ -3,6 +3,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DBGrid.h"
 
 // --- TFieldLink ---
 
@@ -53,4 +54,27 @@ TDBMemo::TDBMemo(QWidget* parent)
 TDBComboBox::TDBComboBox(QWidget* parent)
     : TComboBox(parent), TFieldLink(this, [this](const QString& text) { setEditText(text); }) {}
 
+// --- TColumn ---
+
 TColumn::TColumn(QObject* parent) : QObject(parent) {}
+
+TDBGrid* TColumn::Grid() const {
+  return qobject_cast<TDBGrid*>(parent());
+}
+
+int TColumn::Index() const {
+  TDBGrid* grid = Grid();
+  return grid ? grid->IndexOfColumn(this) : -1;
+}
+
+void TColumn::SetWidth(int width) {
+  fWidth = width;
+  if (TDBGrid* grid = Grid()) grid->ColumnWidthChanged(this);
+}
+
+TField* TColumn::Field() const {
+  TDBGrid* grid = Grid();
+  if (!grid || FieldName.isEmpty() || !grid->DataSource()) return nullptr;
+  TFDQuery* query = grid->DataSource()->DataSet();
+  return query ? query->FindField(FieldName) : nullptr;
+}

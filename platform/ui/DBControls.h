@@ -67,11 +67,34 @@ struct TFont {
   TFontStyles Style = 0;
 };
 
-// A column of a data grid: the grid paints its cells with the column's colour and font.
+class TDBGrid;
+
+struct TColumnTitle {
+  QString Caption;
+};
+
+// A column of a data grid: the field it shows, its title and width, and the colour and font its
+// cells are painted with.
 class TColumn : public QObject {
   Q_OBJECT
  public:
   explicit TColumn(QObject* parent = nullptr);
+  QString FieldName;
+  TColumnTitle Title;
   TColor Color = clWhite;
   TFont Font;
+
+  // Pixels.
+  int Width() const { return fWidth; }
+  void SetWidth(int width);
+  // The grid the column belongs to; none for a free column.
+  TDBGrid* Grid() const;
+  // The position among the grid's columns; -1 for a free column.
+  int Index() const;
+  // The field named FieldName of the grid's data set; none while it is closed or has no such field.
+  TField* Field() const;
+
+ private:
+  friend class TDBGrid;  // keeps the width the user drags
+  int fWidth = 64;
 };

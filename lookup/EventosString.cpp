@@ -1,0 +1,164 @@
+#include "lookup/EventosString.h"
+
+#include "common/Eventos.h"
+#include "platform/Exception.h"
+#include "platform/db/Query.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <algorithm>
+
+const TVarianteReescrita kReescritaTeclado{TLikeDeCorte::Primeiro, TNomeDaColuna::MaiusculasLocale,
+                                           TDirecao::Herdada, false, TDepoisDaTroca::FicaFechada};
+const TVarianteReescrita kReescritaTitulo{TLikeDeCorte::Ultimo, TNomeDaColuna::MaiusculasLocale,
+                                          TDirecao::AlternaNaMesmaColuna, true,
+                                          TDepoisDaTroca::AbreComTudo};
+const TVarianteReescrita kReescritaTrocaTexto{TLikeDeCorte::Ultimo, TNomeDaColuna::ComoDado,
+                                              TDirecao::Herdada, true, TDepoisDaTroca::FicaFechada};
+
+namespace {
+// Counts the parentheses a word walk passes, so that a parenthesised expression stays one word.
+class Parenteses {
+ public:
+  void Contar(QChar c) {
+    if (c == u'(') ++fAbertos;
+    if (c == u')') ++fFechados;
+  }
+  bool Fora() const { return fAbertos == fFechados; }
+
+ private:
+  int fAbertos = 0;
+  int fFechados = 0;
+};
+
+[[noreturn]] void ForaDoFormato(const QString& falta, const QString& sql) {
+  throw Exception(QStringLiteral("A SQL de busca %1.\r\r%2").arg(falta, sql.trimmed()));
+}
+
+// The SQL as its lines, each ended by CR LF.
+QString LinhasComCRLF(const QString& sql) {
+  static const QRegularExpression kQuebra(QStringLiteral("\r\n|\r|\n"));
+  QStringList linhas = sql.split(kQuebra);
+  // A text that ends a line has no empty line after it.
+  if (linhas.last().isEmpty()) linhas.removeLast();
+  return linhas.isEmpty() ? QString()
+                          : linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+QString AsciiMaiusculas(QString texto) {
+  for (QChar& c : texto) {
+    if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - 'a' + 'A');
+  }
+  return texto;
+}
+
+// The select-list expression that the alias names: the text before " AS alias", back to a space or
+// comma outside parentheses. The column itself when no item has that alias.
+QString ExpressaoDaColuna(const QString& textoAux, const QString& coluna, const QString& alias,
+                          const QString& sql) {
+  const qsizetype posAlias = textoAux.indexOf(QStringLiteral(" AS ") + alias);
+  if (posAlias < 0) return coluna;
+  qsizetype fim = posAlias;
+  while (fim > 0 && textoAux[fim - 1] == u' ') --fim;
+  qsizetype inicio = fim;
+  Parenteses parenteses;
+  while (inicio > 0) {
+    const QChar c = textoAux[inicio - 1];
+    if ((c == u' ' || c == u',') && parenteses.Fora()) break;
+    parenteses.Contar(c);
+    --inicio;
+  }
+  if (inicio == 0) {
+    ForaDoFormato(QStringLiteral("não delimita a expressão da coluna %1").arg(coluna), sql);
+  }
+  return textoAux.mid(inicio, fim - inicio);
+}
+}  // namespace
+
+int retornaPosUltimo(const QString& textoProcurado, const QString& textoAux) {
+  if (textoProcurado.isEmpty()) return 0;
+  qsizetype ultima = -1;
+  for (qsizetype pos = textoAux.indexOf(textoProcurado); pos >= 0;
+       pos = textoAux.indexOf(textoProcurado, pos + textoProcurado.size())) {
+    ultima = pos;
+  }
+  return int(ultima + 1);
+}
+
+QString ApagaPalavra(const QString& iTexto, QChar posicao) {
+  Parenteses parenteses;
+  if (posicao == u'u') {
+    qsizetype fim = iTexto.size();
+    while (fim > 0 && iTexto[fim - 1] == u' ') --fim;
+    while (fim > 0) {
+      const QChar c = iTexto[fim - 1];
+      if ((c == u' ' || c == u'(') && parenteses.Fora()) break;
+      parenteses.Contar(c);
+      --fim;
+    }
+    return iTexto.left(fim);
+  }
+  qsizetype inicio = 0;
+  while (inicio < iTexto.size() && iTexto[inicio] == u' ') ++inicio;
+  while (inicio < iTexto.size()) {
+    const QChar c = iTexto[inicio];
+    if ((c == u' ' || c == u',') && parenteses.Fora()) break;
+    parenteses.Contar(c);
+    ++inicio;
+  }
+  return iTexto.mid(inicio);
+}
+
+QString ReescreverSQLBusca(const QString& sql, const QString& coluna,
+                           const TVarianteReescrita& variante, bool mesmaColuna) {
+  const QLocale locale;
+  const QString textoAux = locale.toUpper(LinhasComCRLF(sql));
+  const QString kLike = QStringLiteral("LIKE");
+  const QString kOrderBy = QStringLiteral("ORDER BY");
+  const qsizetype ultimoLike = textoAux.lastIndexOf(kLike);
+  if (ultimoLike < 0) ForaDoFormato(QStringLiteral("não tem a condição LIKE"), sql);
+  const qsizetype orderBy = textoAux.lastIndexOf(kOrderBy);
+  if (orderBy < ultimoLike) {
+    ForaDoFormato(QStringLiteral("não tem a cláusula ORDER BY depois da condição LIKE"), sql);
+  }
+
+  QString ordem;
+  if (variante.direcao == TDirecao::AlternaNaMesmaColuna && mesmaColuna) {
+    // The clause less its final line feed; its first item is the text before its first comma.
+    const QString primeiroItem = textoAux.mid(orderBy).chopped(1).section(u',', 0, 0);
+    if (!primeiroItem.contains(QStringLiteral(" DESC "))) ordem = QStringLiteral(" DESC ");
+  }
+
+  const bool locais = variante.nome == TNomeDaColuna::MaiusculasLocale;
+  const QString nome = locais ? locale.toUpper(coluna) : coluna;
+  const QString expressao =
+      ExpressaoDaColuna(textoAux, nome, locais ? nome : AsciiMaiusculas(coluna), sql);
+
+  // The text before the old search expression: up to the space before LIKE, less its last word.
+  const qsizetype like =
+      variante.like == TLikeDeCorte::Primeiro ? textoAux.indexOf(kLike) : ultimoLike;
+  QString s1 = ApagaPalavra(textoAux.left(std::max<qsizetype>(0, like - 1)), u'u');
+  if (s1.isEmpty()) {
+    ForaDoFormato(QStringLiteral("não delimita a expressão antes da condição LIKE"), sql);
+  }
+  const qsizetype upper = s1.indexOf(QStringLiteral("UPPER("));
+  if (upper >= 0) s1.remove(upper, 6);
+  // From LIKE through ORDER BY: the parameter and any further conditions.
+  const QString s2 = textoAux.mid(ultimoLike, orderBy + kOrderBy.size() - ultimoLike);
+  // The order clause after its old first item.
+  QString s3 = ApagaPalavra(textoAux.mid(orderBy + kOrderBy.size() + 1), u'p');
+  if (variante.removeDescAntigo && s3.contains(QStringLiteral("DESC"))) s3 = ApagaPalavra(s3, u'p');
+
+  return s1 + QStringLiteral("UPPER(cast(") + expressao + QStringLiteral(" as varchar(254))) ") +
+         s2 + u' ' + expressao + ordem + s3;
+}
+
+void TrocaTextoSQL(TFDQuery& query, const QString& coluna, const TVarianteReescrita& variante,
+                   bool mesmaColuna) {
+  query.Close();
+  query.SetSQL(ReescreverSQLBusca(query.SQL(), coluna, variante, mesmaColuna));
+  if (variante.depois == TDepoisDaTroca::AbreComTudo) {
+    query.Params()[0].Value = QStringLiteral("%");
+    sql_OpenQuery(query);
+  }
+}

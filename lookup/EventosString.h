@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+class TFDQuery;
+
+// --- Text primitives of the search SQL ---
+
+// The position, from 1, of the last occurrence of textoProcurado in textoAux (occurrences never
+// overlap); 0 when there is none. Case-sensitive.
+int retornaPosUltimo(const QString& textoProcurado, const QString& textoAux);
+
+// iTexto without its last word (posicao "u") or its first word (any other character). Words are
+// delimited by spaces, by a comma (first word) or an opening parenthesis (last word) outside
+// parentheses, so a parenthesised expression with inner spaces is one word; the delimiter stays.
+// A text without a delimiter comes back empty.
+QString ApagaPalavra(const QString& iTexto, QChar posicao);
+
+// --- Rewriting a search-list SQL onto one of its columns ---
+//
+// The SQL holds a select list (an item may be `expression AS alias`), one search condition
+// `expression LIKE :0` and, after it, an ORDER BY clause. The rewrite moves the search condition
+// onto a column's expression, as UPPER(cast(expression as varchar(254))), and makes that
+// expression the first order item. Only text the SQL already holds is moved: the search text is
+// always bound as the query's first parameter, never written into the SQL.
+
+// Which LIKE ends the text kept before the search expression.
+enum class TLikeDeCorte { Primeiro, Ultimo };
+// How the column's name is taken.
+enum class TNomeDaColuna {
+  MaiusculasLocale,  // upper-cased with the locale's rules, accented letters too
+  ComoDado           // used as given; its alias is searched with its ASCII letters upper-cased
+};
+// The direction of the new order.
+enum class TDirecao {
+  Herdada,              // none written: a DESC after the old first order item carries over
+  AlternaNaMesmaColuna  // DESC when the column is the one searched last and the order is not
+                        // descending yet; ascending otherwise
+};
+// What happens to the query after the rewrite.
+enum class TDepoisDaTroca { FicaFechada, AbreComTudo };
+
+// The points in which the rewrites of the search windows differ.
+struct TVarianteReescrita {
+  TLikeDeCorte like;
+  TNomeDaColuna nome;
+  TDirecao direcao;
+  bool removeDescAntigo;  // an old DESC after the old first order item is dropped
+  TDepoisDaTroca depois;
+};
+
+// Typing in a column other than the one searched last.
+extern const TVarianteReescrita kReescritaTeclado;
+// A click on a column title, and the sort when a window is shown.
+extern const TVarianteReescrita kReescritaTitulo;
+// A caller preparing the window's SQL for a given column before it opens the query.
+extern const TVarianteReescrita kReescritaTrocaTexto;
+
+// The SQL rewritten for the column. mesmaColuna: the column is the one searched last. Raises
+// Exception, saying what is missing, for an SQL outside the shape above.
+QString ReescreverSQLBusca(const QString& sql, const QString& coluna,
+                           const TVarianteReescrita& variante, bool mesmaColuna);
+
+// Closes the query and rewrites its SQL for the column; with AbreComTudo, binds "%" to its first
+// parameter and opens it (sql_OpenQuery).
+void TrocaTextoSQL(TFDQuery& query, const QString& coluna, const TVarianteReescrita& variante,
+                   bool mesmaColuna);

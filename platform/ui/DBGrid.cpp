@@ -1,0 +1,329 @@
+#include "platform/ui/DBGrid.h"
+
+#include "platform/Exception.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Application.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScopedValueRollback>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <algorithm>
+
+namespace {
+// Makes the query's fields read one row for the length of a scope.
+class ActiveRecord {
+ public:
+  ActiveRecord(TFDQuery& query, int recNo) : fQuery(query), fSaved(query.ActiveRecord()) {
+    query.SetActiveRecord(recNo);
+  }
+  ~ActiveRecord() { fQuery.SetActiveRecord(fSaved); }
+  ActiveRecord(const ActiveRecord&) = delete;
+  ActiveRecord& operator=(const ActiveRecord&) = delete;
+
+ private:
+  TFDQuery& fQuery;
+  int fSaved;
+};
+
+QFont ColumnFont(QFont font, const TFont& style) {
+  font.setBold(style.Style & fsBold);
+  font.setItalic(style.Style & fsItalic);
+  font.setUnderline(style.Style & fsUnderline);
+  font.setStrikeOut(style.Style & fsStrikeOut);
+  return font;
+}
+}  // namespace
+
+// The grid's rows are the query's rows; a cell is read from the query's result when asked. The
+// model remembers only the shape it last reported, so Qt is told of a reset exactly when the
+// result, its row count or its columns change.
+class TDBGridModel : public QAbstractTableModel {
+ public:
+  explicit TDBGridModel(TDBGrid& grid) : QAbstractTableModel(&grid), fGrid(grid) {}
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+    return parent.isValid() ? 0 : fShape.rows;
+  }
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override {
+    return parent.isValid() ? 0 : fGrid.ColumnCount();
+  }
+  Qt::ItemFlags flags(const QModelIndex&) const override {
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  }
+
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (orientation != Qt::Horizontal || section >= fGrid.ColumnCount()) return {};
+    if (role == Qt::DisplayRole) return fGrid.Columns(section)->Title.Caption;
+    if (role == Qt::TextAlignmentRole) return int(Qt::AlignLeft | Qt::AlignVCenter);
+    return {};
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || index.column() >= fGrid.ColumnCount()) return {};
+    const TColumn* column = fGrid.Columns(index.column());
+    switch (role) {
+      case Qt::DisplayRole:
+        return CellText(index.row(), column);
+      case Qt::TextAlignmentRole: {
+        const TField* field = column->Field();
+        const bool numeric = field && IsNumericFieldType(field->DataType());
+        return int((numeric ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+      }
+      case Qt::BackgroundRole:
+        return ToQColor(column->Color);
+      case Qt::ForegroundRole:
+        return ToQColor(column->Font.Color);
+      case Qt::FontRole:
+        return ColumnFont(fGrid.font(), column->Font);
+      default:
+        return {};
+    }
+  }
+
+  // True when the grid must be reset rather than repainted.
+  bool ShapeChanged() const { return CurrentShape() != fShape; }
+  void Reset() {
+    beginResetModel();
+    fShape = CurrentShape();
+    endResetModel();
+  }
+  void RefreshCells() {
+    if (fShape.rows > 0 && fGrid.ColumnCount() > 0) {
+      emit dataChanged(index(0, 0), index(fShape.rows - 1, fGrid.ColumnCount() - 1));
+    }
+  }
+
+ private:
+  struct Shape {
+    const void* result = nullptr;
+    int rows = 0;
+    int fields = 0;
+    bool operator==(const Shape&) const = default;
+  };
+
+  Shape CurrentShape() const {
+    const TFDQuery* query = fGrid.DataSet();
+    if (!query || !query->Active()) return {};
+    return {query->Result(), query->RecordCount(), query->FieldCount()};
+  }
+
+  QString CellText(int row, const TColumn* column) const {
+    TFDQuery* query = fGrid.DataSet();
+    const TField* field = column->Field();
+    // The query may have changed while its controls were disabled: rows it no longer has are blank.
+    if (!query || !field || row >= query->RecordCount()) return {};
+    const ActiveRecord record(*query, row + 1);
+    return field->DisplayText();
+  }
+
+  TDBGrid& fGrid;
+  Shape fShape;
+};
+
+namespace {
+// Draws as Qt does, then hands the cell to the grid's draw event.
+class TDBGridDelegate : public QStyledItemDelegate {
+ public:
+  explicit TDBGridDelegate(TDBGrid& grid) : QStyledItemDelegate(&grid), fGrid(grid) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyledItemDelegate::paint(painter, option, index);
+    TGridDrawState state = 0;
+    if (option.state & QStyle::State_Selected) state |= gdSelected;
+    if (index == fGrid.currentIndex() && fGrid.hasFocus()) state |= gdFocused;
+    fGrid.DrawColumnCell(painter, option.rect, index, state);
+  }
+
+ private:
+  TDBGrid& fGrid;
+};
+}  // namespace
+
+TDBGrid::TDBGrid(QWidget* parent)
+    : QTableView(parent), TWinControl(this), fModel(new TDBGridModel(*this)) {
+  setModel(fModel);
+  setItemDelegate(new TDBGridDelegate(*this));
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionBehavior(QAbstractItemView::SelectItems);
+  setTabKeyNavigation(false);
+  setWordWrap(false);
+  setShowGrid(true);
+  verticalHeader()->hide();
+  // Fixed row heights: the view never measures rows, whatever their number.
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+  horizontalHeader()->setSectionsClickable(true);
+  horizontalHeader()->setHighlightSections(false);
+  horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+    if (OnTitleClick && section < ColumnCount()) {
+      Dispatch([&] { OnTitleClick(Columns(section)); });
+    }
+  });
+  connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+          [this](int section, int, int width) {
+            if (section < ColumnCount()) Columns(section)->fWidth = width;
+          });
+}
+
+TDBGrid::~TDBGrid() {
+  QObject::disconnect(fConnection);
+}
+
+void TDBGrid::SetDataSource(TDataSource* source) {
+  QObject::disconnect(fConnection);
+  fDataSource = source;
+  if (source) {
+    fConnection = connect(source, &TDataSource::DataChange, this, [this] { QueryChanged(); });
+  }
+  QueryChanged();
+}
+
+TFDQuery* TDBGrid::DataSet() const {
+  return fDataSource ? fDataSource->DataSet() : nullptr;
+}
+
+TColumn* TDBGrid::AddColumn() {
+  auto* column = new TColumn(this);
+  column->Color = Color();
+  column->Font.Color = FontColor();
+  fColumns.push_back(column);
+  ColumnsChanged();
+  return column;
+}
+
+TColumn* TDBGrid::Columns(int index) const {
+  if (index < 0 || index >= ColumnCount()) {
+    throw EListError(QStringLiteral("Índice de lista fora dos limites (%1)").arg(index));
+  }
+  return fColumns[size_t(index)];
+}
+
+int TDBGrid::IndexOfColumn(const TColumn* column) const {
+  const auto found = std::find(fColumns.begin(), fColumns.end(), column);
+  return found == fColumns.end() ? -1 : int(found - fColumns.begin());
+}
+
+void TDBGrid::ClearColumns() {
+  std::vector<TColumn*> columns;
+  columns.swap(fColumns);
+  ColumnsChanged();
+  for (TColumn* column : columns) delete column;
+}
+
+void TDBGrid::ColumnsChanged() {
+  fModel->Reset();
+  for (int i = 0; i < ColumnCount(); ++i) setColumnWidth(i, fColumns[size_t(i)]->Width());
+  FollowCursor();
+}
+
+void TDBGrid::ColumnWidthChanged(const TColumn* column) {
+  const int index = IndexOfColumn(column);
+  if (index >= 0) setColumnWidth(index, column->Width());
+}
+
+void TDBGrid::SetSelectedIndex(int index) {
+  if (index < 0 || index >= ColumnCount()) return;
+  const QModelIndex current = currentIndex();
+  if (current.isValid()) {
+    setCurrentIndex(fModel->index(current.row(), index));
+  } else if (index != fSelectedIndex) {
+    EnterColumn(index);
+  }
+}
+
+TField* TDBGrid::SelectedField() const {
+  return fSelectedIndex < ColumnCount() ? Columns(fSelectedIndex)->Field() : nullptr;
+}
+
+void TDBGrid::SetSelectedField(const TField* field) {
+  for (int i = 0; field && i < ColumnCount(); ++i) {
+    if (Columns(i)->Field() == field) {
+      SetSelectedIndex(i);
+      return;
+    }
+  }
+}
+
+void TDBGrid::SetTitleColors(TColor background, TColor font) {
+  horizontalHeader()->setStyleSheet(
+      QStringLiteral("QHeaderView::section { background-color: %1; color: %2; "
+                     "border: 1px solid gray; padding: 1px 2px; }")
+          .arg(ToQColor(background).name(), ToQColor(font).name()));
+}
+
+void TDBGrid::QueryChanged() {
+  if (fModel->ShapeChanged()) {
+    fDrawFailed = false;
+    fModel->Reset();
+  } else {
+    fModel->RefreshCells();
+  }
+  FollowCursor();
+}
+
+void TDBGrid::FollowCursor() {
+  const TFDQuery* query = DataSet();
+  if (!query || !query->Active() || query->IsEmpty() || ColumnCount() == 0) return;
+  fSelectedIndex = std::min(fSelectedIndex, ColumnCount() - 1);
+  const QModelIndex cell = fModel->index(query->RecNo() - 1, fSelectedIndex);
+  if (cell == currentIndex()) return;
+  const QScopedValueRollback<bool> following(fFollowing, true);
+  setCurrentIndex(cell);
+}
+
+void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QTableView::currentChanged(current, previous);
+  if (fFollowing || !current.isValid()) return;
+  TFDQuery* query = DataSet();
+  if (query && query->Active() && current.row() + 1 != query->RecNo()) {
+    Dispatch([&] { query->SetRecNo(current.row() + 1); });
+  }
+  if (current.column() != fSelectedIndex) EnterColumn(current.column());
+}
+
+void TDBGrid::EnterColumn(int index) {
+  fSelectedIndex = index;
+  if (OnColEnter) Dispatch([this] { OnColEnter(this); });
+}
+
+void TDBGrid::keyPressEvent(QKeyEvent* event) {
+  if (!KeyPressHandled(event)) QTableView::keyPressEvent(event);
+}
+
+void TDBGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+  QTableView::mouseDoubleClickEvent(event);
+  if (OnDblClick) Dispatch([this] { OnDblClick(this); });
+}
+
+void TDBGrid::DrawColumnCell(QPainter* painter, const QRect& rect, const QModelIndex& index,
+                             TGridDrawState state) {
+  TFDQuery* query = DataSet();
+  if (!OnDrawColumnCell || fDrawFailed || !query || index.row() >= query->RecordCount()) return;
+  TColumn* column = Columns(index.column());
+  painter->save();
+  painter->setFont(ColumnFont(font(), column->Font));
+  painter->setBrush((state & gdSelected) ? palette().highlight().color() : ToQColor(column->Color));
+  painter->setPen((state & gdSelected) ? palette().highlightedText().color()
+                                       : ToQColor(column->Font.Color));
+  fCanvas = painter;
+  try {
+    const ActiveRecord record(*query, index.row() + 1);
+    OnDrawColumnCell(this, rect, index.column(), column, state);
+  } catch (...) {
+    // An error box must not open inside a paint: it is shown once the paint is over.
+    fDrawFailed = true;
+    QTimer::singleShot(0, this, [error = std::current_exception()] {
+      Dispatch([&] { std::rethrow_exception(error); });
+    });
+  }
+  fCanvas = nullptr;
+  painter->restore();
+}

@@ -1,0 +1,195 @@
+#include "lookup/EventosLooKup.h"
+#include "lookup/EventosString.h"
+#include "platform/Exception.h"
+#include "tests/support/QtGTest.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace {
+struct PosUltimo {
+  const char* procurado;
+  const char* texto;
+  int posicao;
+};
+void PrintTo(const PosUltimo& c, std::ostream* os) {
+  *os << '"' << c.procurado << "\" in \"" << c.texto << '"';
+}
+
+class RetornaPosUltimoTest : public ::testing::TestWithParam<PosUltimo> {};
+
+TEST_P(RetornaPosUltimoTest, GivesTheLastOccurrenceFromOne) {
+  EXPECT_EQ(retornaPosUltimo(GetParam().procurado, GetParam().texto), GetParam().posicao);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, RetornaPosUltimoTest,
+                         ::testing::Values(PosUltimo{"ORDER BY", "A ORDER BY B ORDER BY C", 14},
+                                           PosUltimo{"ORDER BY", "SELECT A FROM T", 0},
+                                           PosUltimo{"AA", "AAA", 1},  // never overlapping
+                                           PosUltimo{"AA", "AAAA", 3},
+                                           PosUltimo{"order by", "ORDER BY", 0},
+                                           PosUltimo{"", "ABC", 0}));
+
+struct Palavra {
+  const char* texto;
+  char posicao;
+  const char* resultado;
+};
+void PrintTo(const Palavra& c, std::ostream* os) {
+  *os << '\'' << c.posicao << "' on \"" << c.texto << '"';
+}
+
+class ApagaPalavraTest : public ::testing::TestWithParam<Palavra> {};
+
+TEST_P(ApagaPalavraTest, RemovesOneWordKeepingTheDelimiter) {
+  EXPECT_EQ(ApagaPalavra(QString::fromUtf8(GetParam().texto), QChar(GetParam().posicao)),
+            QString::fromUtf8(GetParam().resultado));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ApagaPalavraTest,
+    ::testing::Values(
+        // A parenthesised expression with inner spaces is one word.
+        Palavra{"FROM T WHERE CAST(PARDES AS VARCHAR(254))", 'u', "FROM T WHERE "},
+        Palavra{"WHERE X   ", 'u', "WHERE "}, Palavra{"A (B", 'u', "A ("},
+        Palavra{"PARDES DESC \r\n", 'p', " DESC \r\n"}, Palavra{"PARDES\r\n", 'p', ""},
+        Palavra{"  COALESCE(A, B), C", 'p', ", C"}, Palavra{"PARCOD,PARDES", 'x', ",PARDES"},
+        // Texts without a delimiter, or without anything, never read past their ends.
+        Palavra{"   ", 'u', ""}, Palavra{"", 'u', ""}, Palavra{"", 'p', ""},
+        Palavra{"(((", 'p', ""}, Palavra{")))", 'u', ""}));
+
+struct Reescrita {
+  const char* nome;
+  const char* sql;
+  const char* coluna;
+  const TVarianteReescrita* variante;
+  bool mesmaColuna;
+  const char* resultado;
+};
+void PrintTo(const Reescrita& c, std::ostream* os) {
+  *os << c.nome;
+}
+
+// Every test starts from the shared lookup state's start values.
+class ReescritaTest : public ::testing::TestWithParam<Reescrita> {
+ protected:
+  void SetUp() override { ReiniciarEstadoLookup(); }
+};
+
+TEST_P(ReescritaTest, MovesTheSearchAndTheOrderOntoTheColumn) {
+  const Reescrita& c = GetParam();
+  EXPECT_EQ(ReescreverSQLBusca(QString::fromUtf8(c.sql), QString::fromUtf8(c.coluna), *c.variante,
+                               c.mesmaColuna),
+            QString::fromUtf8(c.resultado));
+}
+
+constexpr const char* kListaPar =
+    "select parcod as Código, pardes as Descrição from emp join par on parcod = empparcod "
+    "where cast(pardes as varchar(254)) like :0 order by pardes";
+constexpr const char* kInicioPar =
+    "SELECT PARCOD AS CÓDIGO, PARDES AS DESCRIÇÃO FROM EMP JOIN PAR ON PARCOD = EMPPARCOD WHERE ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ReescritaTest,
+    ::testing::Values(
+        Reescrita{"CodigoPeloTitulo", kListaPar, "código", &kReescritaTitulo, false,
+                  "SELECT PARCOD AS CÓDIGO, PARDES AS DESCRIÇÃO FROM EMP JOIN PAR ON PARCOD = "
+                  "EMPPARCOD WHERE UPPER(cast(PARCOD as varchar(254))) LIKE :0 ORDER BY PARCOD"},
+        Reescrita{"CodigoPeloTeclado", kListaPar, "código", &kReescritaTeclado, false,
+                  "SELECT PARCOD AS CÓDIGO, PARDES AS DESCRIÇÃO FROM EMP JOIN PAR ON PARCOD = "
+                  "EMPPARCOD WHERE UPPER(cast(PARCOD as varchar(254))) LIKE :0 ORDER BY PARCOD"},
+        Reescrita{"SegundoCliqueDescende",
+                  "SELECT X AS A FROM T WHERE UPPER(cast(X as varchar(254))) LIKE :0 ORDER BY X",
+                  "a", &kReescritaTitulo, true,
+                  "SELECT X AS A FROM T WHERE UPPER(cast(X as varchar(254))) LIKE :0 ORDER BY X "
+                  "DESC "},
+        Reescrita{"TerceiroCliqueSobe",
+                  "SELECT X AS A FROM T WHERE UPPER(cast(X as varchar(254))) LIKE :0 ORDER BY X "
+                  "DESC ",
+                  "a", &kReescritaTitulo, true,
+                  "SELECT X AS A FROM T WHERE UPPER(cast(X as varchar(254))) LIKE :0 ORDER BY X"
+                  " \r\n"},
+        Reescrita{"CliqueEmOutraColunaSobe",
+                  "SELECT X AS A, Y AS B FROM T WHERE UPPER(cast(X as varchar(254))) LIKE :0 "
+                  "ORDER BY X DESC ",
+                  "b", &kReescritaTitulo, false,
+                  "SELECT X AS A, Y AS B FROM T WHERE UPPER(cast(Y as varchar(254))) LIKE :0 "
+                  "ORDER BY Y \r\n"},
+        Reescrita{"TecladoMantemDesc",
+                  "SELECT X AS A, Y AS B FROM T WHERE UPPER(cast(X as varchar(254))) LIKE :0 "
+                  "ORDER BY X DESC ",
+                  "b", &kReescritaTeclado, false,
+                  "SELECT X AS A, Y AS B FROM T WHERE UPPER(cast(Y as varchar(254))) LIKE :0 "
+                  "ORDER BY Y DESC \r\n"},
+        Reescrita{"ExpressaoComParenteses",
+                  "select coalesce(a, b) as z, c from t where cast(c as varchar(254)) like :0 "
+                  "order by c, z",
+                  "z", &kReescritaTitulo, false,
+                  "SELECT COALESCE(A, B) AS Z, C FROM T WHERE UPPER(cast(COALESCE(A, B) as "
+                  "varchar(254))) LIKE :0 ORDER BY COALESCE(A, B), Z\r\n"},
+        Reescrita{"ColunaSemAlias",
+                  "select c, d from t where d like :0 and case when c > 0 then true end order by d",
+                  "c", &kReescritaTitulo, false,
+                  "SELECT C, D FROM T WHERE UPPER(cast(C as varchar(254))) LIKE :0 AND CASE WHEN C "
+                  "> 0 THEN TRUE END ORDER BY C"},
+        Reescrita{"TrocaTextoUsaONomeComoDado",
+                  "select parcod, pardes from par where pardes like :0\norder by pardes desc",
+                  "parcod", &kReescritaTrocaTexto, false,
+                  "SELECT PARCOD, PARDES FROM PAR WHERE UPPER(cast(parcod as varchar(254))) LIKE :0"
+                  "\r\nORDER BY parcod"},
+        Reescrita{"AcentosEmMaiusculas", "select a as ação, b from t where b like :0 order by b",
+                  "ação", &kReescritaTeclado, false,
+                  "SELECT A AS AÇÃO, B FROM T WHERE UPPER(cast(A as varchar(254))) LIKE :0 ORDER "
+                  "BY A"}),
+    [](const ::testing::TestParamInfo<Reescrita>& info) { return info.param.nome; });
+
+struct ForaDoFormato {
+  const char* nome;
+  const char* sql;
+  const char* coluna;
+  const char* mensagem;
+};
+void PrintTo(const ForaDoFormato& c, std::ostream* os) {
+  *os << c.nome;
+}
+
+class ForaDoFormatoTest : public ::testing::TestWithParam<ForaDoFormato> {
+ protected:
+  void SetUp() override { ReiniciarEstadoLookup(); }
+};
+
+TEST_P(ForaDoFormatoTest, RaisesOneErrorSayingWhatIsMissing) {
+  const ForaDoFormato& c = GetParam();
+  for (const TVarianteReescrita* variante :
+       {&kReescritaTeclado, &kReescritaTitulo, &kReescritaTrocaTexto}) {
+    try {
+      ReescreverSQLBusca(c.sql, c.coluna, *variante, true);
+      ADD_FAILURE() << "no error";
+    } catch (const Exception& e) {
+      EXPECT_TRUE(e.Message().startsWith(QString::fromUtf8(c.mensagem)))
+          << e.Message().toStdString();
+      EXPECT_TRUE(e.Message().endsWith(QString::fromUtf8(c.sql))) << e.Message().toStdString();
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ForaDoFormatoTest,
+    ::testing::Values(
+        ForaDoFormato{"SemLike", "select a from t where a = :0 order by a", "a",
+                      "A SQL de busca não tem a condição LIKE."},
+        ForaDoFormato{"SemOrderBy", "select a from t where a like :0", "a",
+                      "A SQL de busca não tem a cláusula ORDER BY depois da condição LIKE."},
+        ForaDoFormato{"OrderByAntesDoLike",
+                      "select a from (select a from t order by a) s where a like :0", "a",
+                      "A SQL de busca não tem a cláusula ORDER BY depois da condição LIKE."},
+        ForaDoFormato{"ExpressaoDaBuscaNoInicio", "cast(a as text) like :0 order by a", "a",
+                      "A SQL de busca não delimita a expressão antes da condição LIKE."},
+        ForaDoFormato{"LikeNoInicio", "like :0 order by a", "a",
+                      "A SQL de busca não delimita a expressão antes da condição LIKE."},
+        ForaDoFormato{"ExpressaoDaColunaNoInicio", "x as y from t where b like :0 order by b", "y",
+                      "A SQL de busca não delimita a expressão da coluna"},
+        ForaDoFormato{"Vazia", "", "a", "A SQL de busca não tem a condição LIKE."}),
+    [](const ::testing::TestParamInfo<ForaDoFormato>& info) { return info.param.nome; });
+}  // namespace

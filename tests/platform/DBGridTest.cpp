@@ -1,0 +1,232 @@
+#include "platform/Exception.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/Forms.h"
+#include "tests/support/ConexaoTeste.h"
+#include "tests/support/Modal.h"
+#include "tests/support/QtGTest.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QPainter>
+#include <QTest>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace {
+// A shown form with a grid of two columns (id, nome) over three rows.
+class DBGridTest : public BancoTest {
+ protected:
+  void SetUp() override {
+    Conexao().Executar(
+        "drop table if exists itens; create temp table itens (id int, nome text);"
+        "insert into itens values (1, 'um'), (2, 'dois'), (3, 'três')");
+    fQuery.SetConnection(&Conexao().Conexao());
+    fFonte.SetDataSet(&fQuery);
+    fGrid = new TDBGrid(fForm.get());
+    fGrid->setObjectName("DBGrid");
+    (new QVBoxLayout(fForm.get()))->addWidget(fGrid);
+    fGrid->SetDataSource(&fFonte);
+    for (const char* nome : {"id", "nome"}) {
+      TColumn* coluna = fGrid->AddColumn();
+      coluna->FieldName = nome;
+      coluna->Title.Caption = QString(nome).toUpper();
+      coluna->SetWidth(80);
+    }
+    Abrir("select id, nome from itens order by id");
+    fForm->resize(300, 200);
+    fForm->show();
+    QApplication::setActiveWindow(fForm.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fForm.get()));
+    fForm->FocusControl(fGrid);
+  }
+  void Abrir(const QString& sql) {
+    fQuery.Close();
+    fQuery.SetSQL(sql);
+    fQuery.Open();
+  }
+  QString Celula(int linha, int coluna) {
+    return fGrid->model()->index(linha, coluna).data().toString();
+  }
+  QPoint Centro(int linha, int coluna) {
+    return fGrid->visualRect(fGrid->model()->index(linha, coluna)).center();
+  }
+
+  TFDQuery fQuery;
+  TDataSource fFonte;
+  std::unique_ptr<TForm> fForm = std::make_unique<TForm>();
+  TDBGrid* fGrid;
+};
+
+TEST_F(DBGridTest, ShowsTheColumnsItWasGivenReadFromTheResult) {
+  ASSERT_EQ(fGrid->model()->rowCount(), 3);
+  ASSERT_EQ(fGrid->model()->columnCount(), 2);
+  EXPECT_EQ(Celula(2, 0), "3");
+  EXPECT_EQ(Celula(2, 1), "três");
+  EXPECT_EQ(fGrid->model()->headerData(1, Qt::Horizontal).toString(), "NOME");
+  EXPECT_EQ(fGrid->columnWidth(1), 80);
+  // Numbers are right-aligned, texts left-aligned.
+  EXPECT_TRUE(fGrid->model()->index(0, 0).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
+  EXPECT_TRUE(fGrid->model()->index(0, 1).data(Qt::TextAlignmentRole).toInt() & Qt::AlignLeft);
+  // Reading a cell leaves the query's current row where it was.
+  EXPECT_EQ(fQuery.RecNo(), 1);
+  EXPECT_EQ(fQuery.FieldByName("nome")->AsString(), "um");
+  EXPECT_EQ(fGrid->Columns(1)->Index(), 1);
+  EXPECT_EQ(fGrid->Columns(1)->Field(), fQuery.FieldByName("nome"));
+  EXPECT_THROW(fGrid->Columns(2), EListError);
+}
+
+TEST_F(DBGridTest, TheGridsCurrentRowIsTheQuerys) {
+  fQuery.SetRecNo(3);
+  EXPECT_EQ(fGrid->currentIndex().row(), 2);
+  QTest::keyClick(fGrid, Qt::Key_Up);
+  EXPECT_EQ(fQuery.RecNo(), 2);
+  QTest::mouseClick(fGrid->viewport(), Qt::LeftButton, {}, Centro(0, 1));
+  EXPECT_EQ(fQuery.RecNo(), 1);
+  EXPECT_EQ(fGrid->SelectedIndex(), 1);
+  // A reopened query with other rows resets the grid onto its first row, in the same column.
+  Abrir("select id, nome from itens where id > 1 order by id");
+  EXPECT_EQ(fGrid->model()->rowCount(), 2);
+  EXPECT_EQ(fGrid->currentIndex(), fGrid->model()->index(0, 1));
+  fQuery.Close();
+  EXPECT_EQ(fGrid->model()->rowCount(), 0);
+}
+
+TEST_F(DBGridTest, TabMovesBetweenColumnsAndEveryMoveFiresColumnEnter) {
+  QStringList entradas;
+  fGrid->OnColEnter = [&](QObject* s) {
+    entradas << QString::number(static_cast<TDBGrid*>(s)->SelectedIndex());
+  };
+  fGrid->SetTabs(true);
+  QTest::keyClick(fGrid, Qt::Key_Tab);
+  EXPECT_TRUE(fGrid->hasFocus());
+  QTest::keyClick(fGrid, Qt::Key_Left);
+  fGrid->SetSelectedField(fQuery.FieldByName("nome"));
+  EXPECT_EQ(entradas, (QStringList{"1", "0", "1"}));
+  EXPECT_EQ(fGrid->SelectedField(), fQuery.FieldByName("nome"));
+  // The column stays selected on an empty list, and moving it there fires the event too.
+  Abrir("select id, nome from itens where false");
+  fGrid->SetSelectedIndex(0);
+  EXPECT_EQ(entradas.last(), "0");
+  fGrid->SetSelectedIndex(5);
+  EXPECT_EQ(fGrid->SelectedIndex(), 0);
+}
+
+TEST_F(DBGridTest, TitleClickDoubleClickAndKeysReachTheirEvents) {
+  QStringList eventos;
+  fGrid->OnTitleClick = [&](TColumn* coluna) { eventos << "title " + coluna->FieldName; };
+  fGrid->OnDblClick = [&](QObject*) { eventos << "dblclick"; };
+  fGrid->OnKeyPress = [&](QObject*, QChar& tecla) {
+    eventos << "key " + QString::number(tecla.unicode());
+    tecla = QChar();
+  };
+  QHeaderView* titulos = fGrid->horizontalHeader();
+  QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {},
+                    QPoint(titulos->sectionViewportPosition(1) + 10, titulos->height() / 2));
+  QTest::mouseDClick(fGrid->viewport(), Qt::LeftButton, {}, Centro(1, 0));
+  QTest::keyClick(fGrid, Qt::Key_A);
+  QTest::keyClick(fGrid, Qt::Key_Return);
+  QTest::keyClick(fGrid, Qt::Key_Escape);
+  EXPECT_EQ(eventos, (QStringList{"title nome", "dblclick", "key 97", "key 13", "key 27"}));
+}
+
+TEST_F(DBGridTest, TheDrawEventReadsTheRowBeingPaintedWithTheCellsCanvas) {
+  fQuery.SetRecNo(2);
+  QStringList desenhadas;
+  fGrid->OnDrawColumnCell = [&](QObject*, const QRect& rect, int coluna, TColumn*, TGridDrawState) {
+    ASSERT_NE(fGrid->Canvas(), nullptr);
+    if (coluna == 1) desenhadas << fQuery.FieldByName("nome")->AsString();
+    if (fQuery.FieldByName("id")->AsString() == "3") fGrid->Canvas()->fillRect(rect, Qt::red);
+  };
+  const QImage imagem = fGrid->grab().toImage();
+  EXPECT_EQ(desenhadas, (QStringList{"um", "dois", "três"}));
+  EXPECT_EQ(imagem.pixelColor(Centro(2, 1) + fGrid->viewport()->pos()), QColor(Qt::red));
+  EXPECT_NE(imagem.pixelColor(Centro(0, 1) + fGrid->viewport()->pos()), QColor(Qt::red));
+  EXPECT_EQ(fGrid->Canvas(), nullptr);
+  EXPECT_EQ(fQuery.RecNo(), 2);
+  EXPECT_EQ(fQuery.FieldByName("nome")->AsString(), "dois");
+}
+
+TEST_F(DBGridTest, AFailingDrawEventIsReportedOnceOutsideThePaint) {
+  int chamadas = 0;
+  fGrid->OnDrawColumnCell = [&](QObject*, const QRect&, int, TColumn*, TGridDrawState) {
+    ++chamadas;
+    fQuery.FieldByName("situacao");
+  };
+  CaixaDeErro caixa;
+  AceitarCaixaDeErro(caixa);
+  fGrid->grab();
+  EXPECT_EQ(chamadas, 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return caixa.mostrada; }, 5000));
+  EXPECT_EQ(caixa.texto, "Campo 'situacao' não encontrado.");
+  fGrid->grab();
+  EXPECT_EQ(chamadas, 1);
+  // Reopened, the grid tries the event again.
+  Abrir("select id, nome from itens where id = 1");
+  CaixaDeErro outra;
+  AceitarCaixaDeErro(outra);
+  fGrid->grab();
+  EXPECT_EQ(chamadas, 2);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return outra.mostrada; }, 5000));
+}
+
+TEST_F(DBGridTest, WhileTheQuerysControlsAreDisabledTheGridWaitsAndNeverReadsPastTheResult) {
+  fQuery.DisableControls();
+  Abrir("select id, nome from itens where id = 3");
+  EXPECT_EQ(fGrid->model()->rowCount(), 3);
+  EXPECT_EQ(Celula(0, 1), "três");
+  EXPECT_EQ(Celula(2, 1), "");
+  fGrid->grab();
+  fQuery.EnableControls();
+  EXPECT_EQ(fGrid->model()->rowCount(), 1);
+  EXPECT_EQ(fGrid->currentIndex().row(), 0);
+}
+
+TEST_F(DBGridTest, AnEditInProgressShowsOnlyInTheRowBeingEdited) {
+  fQuery.CachedUpdates = true;
+  fQuery.SetRecNo(2);
+  fQuery.Edit();
+  fQuery.FieldByName("nome")->SetAsString("editado");
+  EXPECT_EQ(Celula(0, 1), "um");
+  EXPECT_EQ(Celula(1, 1), "editado");
+  fQuery.Post();
+  EXPECT_EQ(Celula(1, 1), "editado");
+  EXPECT_EQ(Celula(2, 1), "três");
+}
+
+TEST_F(DBGridTest, AHundredThousandRowsArePagedFromTheResult) {
+  Abrir("select g as id, 'nome ' || g as nome from generate_series(1, 100000) g");
+  EXPECT_EQ(fGrid->model()->rowCount(), 100000);
+  fQuery.SetRecNo(99999);
+  EXPECT_EQ(fGrid->currentIndex().row(), 99998);
+  EXPECT_EQ(Celula(99999, 1), "nome 100000");
+  fGrid->grab();
+}
+
+TEST(StatusBarTest, PanelsKeepTheirWidthsTextsAndBevels) {
+  TStatusBar barra({125, 90, 50});
+  ASSERT_EQ(barra.PanelCount(), 3);
+  EXPECT_EQ(barra.Panel(3), nullptr);
+  barra.Panel(0)->SetText("Busca por CÓDIGO:");
+  barra.Panel(1)->SetBevel(pbRaised);
+  barra.Panel(1)->SetWidth(140);
+  barra.Panel(2)->SetBevel(pbNone);
+  EXPECT_EQ(barra.Panel(0)->Text(), "Busca por CÓDIGO:");
+  EXPECT_EQ(barra.Panel(0)->Width(), 125);
+  EXPECT_EQ(barra.Panel(1)->Width(), 140);
+  EXPECT_EQ(barra.Panel(1)->frameShadow(), QFrame::Raised);
+  EXPECT_EQ(barra.Panel(2)->frameShape(), QFrame::NoFrame);
+}
+
+TEST(TimerTest, FiresItsEventAtItsInterval) {
+  TTimer timer;
+  int disparos = 0;
+  timer.OnTimer = [&](QObject*) { ++disparos; };
+  timer.setInterval(10);
+  timer.start();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return disparos >= 2; }, 5000));
+}
+}  // namespace
