@@ -24,6 +24,10 @@ namespace {
 constexpr const char* kDescricaoPorCodigo =
     "select d from (values (12, 'DOZE'), (7, 'SETE')) v(c, d) where c = :0";
 
+// The search list over the same rows.
+constexpr const char* kListaBusca =
+    "select c, d from (values (12, 'DOZE'), (7, 'SETE')) v(c, d) where d like :0 order by d";
+
 class VinculoTest : public BancoTest {
  protected:
   void SetUp() override {
@@ -69,7 +73,7 @@ class VinculoTest : public BancoTest {
   TELookUpSQL sql = [this](QObject* objeto, uint8_t evento) {
     EXPECT_EQ(objeto, codigo);
     ++pedidos[evento];
-    return evento == kSQLDescricao ? sqlDescricao : QStringLiteral("select 1, 'um' where :0 = '%'");
+    return evento == kSQLDescricao ? sqlDescricao : QString::fromUtf8(kListaBusca);
   };
   std::unique_ptr<TCriadorLookup> lookup;
 
