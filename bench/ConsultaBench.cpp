@@ -1,12 +1,10 @@
 // Each data-layer path against plain libpq over the same result or the same SQL, in one run.
+#include "bench/Registro.h"
 #include "common/Eventos.h"
 #include "common/UnDM.h"
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
-
-#include <algorithm>
-#include <vector>
 
 namespace {
 constexpr int kLinhas = 1'000'000;
@@ -120,18 +118,6 @@ void AberturaPorLibpq(benchmark::State& state) {
     PQclear(PQexecParams(DM->FDConnection1.Handle(), sql.constData(), 0, nullptr, nullptr, nullptr,
                          nullptr, 0));
   }
-}
-
-// The fastest repetition is the one the other processes of a shared machine disturbed least.
-double Minimo(const std::vector<double>& tempos) {
-  return *std::min_element(tempos.begin(), tempos.end());
-}
-
-void Registrar(const char* nome, void (*funcao)(benchmark::State&), benchmark::TimeUnit unidade,
-               int iteracoes = 0) {
-  auto* registro = benchmark::RegisterBenchmark(nome, funcao);
-  registro->Unit(unidade)->ComputeStatistics("min", Minimo);
-  if (iteracoes > 0) registro->Iterations(iteracoes);
 }
 
 const bool kRegistrados = [] {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/UnMens.h"
+#include "platform/db/FieldTypes.h"
 #include "platform/db/Query.h"
 #include "platform/db/Variant.h"
 #include "platform/ui/DBGrid.h"
@@ -37,6 +38,17 @@ Variant ConverterValoresString(const Variant& Dados);
 // The system's empty forms: empty and null; a number equal to 0; a date-time at 01/01/1500 or
 // 30/12/1899 00:00:00; an empty text.
 bool ValorNull(const Variant& valor);
+
+// --- Search grid columns ---
+
+// A column's title: the display label of Ds's field of that name, or else the name with its
+// first letter (a to z) in capital and every "_" as a blank: nome_fantasia gives Nome fantasia.
+QString BuscaDisplayLabel(const TDataSource* Ds, const QString& campo);
+// A column's width in characters: the display width of Ds's field of that name, or else 0.
+int BuscaDisplayWidth(const TDataSource* Ds, const QString& campo);
+// The width in characters of a column of the type: 35 for texts, 15 for numbers and dates, 22 for
+// date-times, 8 for times, 5 for booleans, 10 for the rest.
+int RetornaWidthDefault(TFieldType TipoDoCampo);
 
 // --- Edit field behaviours ---
 

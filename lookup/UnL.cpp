@@ -36,21 +36,12 @@ QFrame* NovoPainel(QWidget* parent, const char* nome, QFrame::Shadow relevo) {
   return painel;
 }
 
-// A column of a text type searches as text, a numeric one as a number; any other type leaves the
-// kind as it was.
-void DefinirTipoCampo(const TField* field) {
-  if (IsTextFieldType(field->DataType())) TipoCampo = 1;
-  if (IsNumericFieldType(field->DataType())) TipoCampo = 0;
-}
-
-bool AceitaNoTipo(QChar Key, int tipo) {
+bool AceitaNoTipo(QChar Key, int tipo, bool letrasEmNumeros) {
   const char16_t c = Key.unicode();
-  if (c == 8 || c == 13 || c == 27) return true;
-  if ((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')) {
-    return true;
-  }
-  if (tipo == 0) return c == u',' || c == u'.';
-  return QStringView(u" \"&,-./\\_").contains(Key);
+  if (c == 8 || c == 13 || c == 27 || (c >= u'0' && c <= u'9')) return true;
+  const bool letra = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+  if (tipo == 0) return (letra && letrasEmNumeros) || c == u',' || c == u'.';
+  return letra || QStringView(u" \"&,-./\\_").contains(Key);
 }
 
 QChar AsciiMaiuscula(QChar c) {
@@ -85,24 +76,26 @@ class ControlesSuspensos {
 };
 }  // namespace
 
-TFormL::TFormL()
+TFormBusca::TFormBusca(QSize cliente, int larguraTextoBusca, int& colunaBuscada, int& tipoCampo,
+                       bool& escolheu)
     : Panel1(NovoPainel(this, "Panel1", QFrame::Sunken)),
       DBGridB(Nomeado(new TDBGrid(Panel1), "DBGridB")),
       Panel2(NovoPainel(Panel1, "Panel2", QFrame::Raised)),
-      StatusBar1(Nomeado(new TStatusBar({125, 90, 50}, Panel2), "StatusBar1")),
+      StatusBar1(Nomeado(new TStatusBar({125, larguraTextoBusca, 50}, Panel2), "StatusBar1")),
       DsLoc(Nomeado(new TDataSource(this), "DsLoc")),
-      Timer1(Nomeado(new TTimer(this), "Timer1")) {
+      Timer1(Nomeado(new TTimer(this), "Timer1")),
+      fColunaBuscada(colunaBuscada),
+      fTipoCampo(tipoCampo),
+      fEscolheu(escolheu) {
   // A window of its own, with its own task-bar button: no parent, no tool-window flag.
-  setObjectName(QStringLiteral("FormL"));
   SetCaption(QStringLiteral("Localização"));
   QFont fonte(QStringLiteral("MS Sans Serif"));
   fonte.setPixelSize(11);
   setFont(fonte);
-  SetClientSize(674, 449);
+  SetClientSize(cliente.width(), cliente.height());
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - rect().center());
   }
-  KeyPreview = true;
 
   auto* janela = new QVBoxLayout(this);
   janela->setContentsMargins(0, 0, 0, 0);
@@ -116,6 +109,10 @@ TFormL::TFormL()
   auto* rodape = new QVBoxLayout(Panel2);
   rodape->setContentsMargins(1, 1, 1, 1);
   rodape->addWidget(StatusBar1);
+  // The grid has its width before the window shows: callers size its columns by it. A hidden
+  // panel lays its children out only when shown, so each layout is applied now, outer first.
+  janela->activate();
+  painel->activate();
 
   StatusBar1->Panel(0)->SetText(QStringLiteral("Busca por CÓDIGO:"));
   StatusBar1->Panel(1)->SetBevel(pbRaised);
@@ -133,59 +130,41 @@ TFormL::TFormL()
                                      TColumn* Column, TGridDrawState State) {
     DBGridBDrawColumnCell(Sender, Rect, DataCol, Column, State);
   };
-  DBGridB->OnDblClick = [this](QObject* Sender) { DBGridBDblClick(Sender); };
-  DBGridB->OnKeyPress = [this](QObject* Sender, QChar& Key) { DBGridBKeyPress(Sender, Key); };
-  DBGridB->OnTitleClick = [this](TColumn* Column) { DBGridBTitleClick(Column); };
 
   Timer1->setInterval(300);
   Timer1->OnTimer = [this](QObject* Sender) { Timer1Timer(Sender); };
   Timer1->start();
 
-  OnShow = [this](QObject* Sender) { FormShow(Sender); };
-  Escolheu = false;
+  fEscolheu = false;
 }
 
-void TFormL::TrocaTextoDaSQL(const QString& p_campo) {
-  TrocaTextoSQL(QueryLoc, p_campo, kReescritaTrocaTexto, false);
-}
-
-void TFormL::FormShow(QObject*) {
-  if (buscaNovamenteOnShow) OnShowDoFormL(DBGridB);
-}
-
-void TFormL::closeEvent(QCloseEvent* event) {
+void TFormBusca::closeEvent(QCloseEvent* event) {
   FormClose();
   TForm::closeEvent(event);
 }
 
-void TFormL::FormClose() {
+void TFormBusca::FormClose() {
   // A closed query is how the caller learns that nothing was chosen.
-  if (!Escolheu) QueryLoc.Close();
-  Decrescente = false;
+  if (!fEscolheu) QueryLoc.Close();
 }
 
-void TFormL::DBGridBTitleClick(TColumn* Column) {
-  OnTitleClickDoDBGridB(Column);
-  if (TField* field = Column->Field()) DBGridB->SetSelectedField(field);
-}
-
-void TFormL::OnTitleClickDoDBGridB(TColumn* Column) {
+void TFormBusca::OnTitleClickDoDBGridB(TColumn* Column) {
   if (Column->FieldName.isEmpty()) return;
-  TrocaTextoSQL(QueryLoc, Column->FieldName, kReescritaTitulo, Column->Index() == ColAntDBGridBL);
+  TrocaTextoSQL(QueryLoc, Column->FieldName, kReescritaTitulo, Column->Index() == fColunaBuscada);
   MostrarBusca(Column);
   if (const TField* field = Column->Field()) {
-    ColAntDBGridBL = Column->Index();
+    fColunaBuscada = Column->Index();
     DefinirTipoCampo(field);
   }
 }
 
-void TFormL::DBGridBColEnter(QObject*) {
+void TFormBusca::DBGridBColEnter(QObject*) {
   TColumn* Column = DBGridB->Columns(DBGridB->SelectedIndex());
   MostrarBusca(Column);
   if (const TField* field = Column->Field()) DefinirTipoCampo(field);
 }
 
-void TFormL::MostrarBusca(TColumn* Column) {
+void TFormBusca::MostrarBusca(TColumn* Column) {
   StatusBar1->Panel(0)->SetText(
       QStringLiteral("Busca por %1:").arg(QLocale().toUpper(Column->Title.Caption)));
   StatusBar1->Panel(1)->SetText(QString());
@@ -194,19 +173,29 @@ void TFormL::MostrarBusca(TColumn* Column) {
   }
 }
 
-void TFormL::AlteraSQL(TColumn* Column) {
+// A column of a text type searches as text, a numeric one as a number; any other type leaves the
+// kind as it was.
+void TFormBusca::DefinirTipoCampo(const TField* field) {
+  if (IsTextFieldType(field->DataType())) fTipoCampo = 1;
+  if (IsNumericFieldType(field->DataType())) fTipoCampo = 0;
+}
+
+void TFormBusca::AlteraSQL(TColumn* Column) {
   if (Column->FieldName.isEmpty()) return;
   TrocaTextoSQL(QueryLoc, Column->FieldName, kReescritaTeclado, false);
   if (const TField* field = Column->Field()) DefinirTipoCampo(field);
-  ColAntDBGridBL = Column->Index();
+  fColunaBuscada = Column->Index();
 }
 
-void TFormL::DBGridBKeyPress(QObject* Sender, QChar& Key) {
-  if (!AceitaNoTipo(Key, TipoCampo)) {
+void TFormBusca::FiltrarTecla(QChar& Key, bool letrasEmNumeros) const {
+  if (!AceitaNoTipo(Key, fTipoCampo, letrasEmNumeros)) {
     Key = QChar();
-    return;
+  } else if (fTipoCampo == 0 && Key == u',') {
+    Key = u'.';
   }
-  if (TipoCampo == 0 && Key == u',') Key = u'.';
+}
+
+void TFormBusca::DigitarNaBusca(QChar& Key) {
   TStatusPanel* busca = StatusBar1->Panel(1);
   if (Key == QChar(8)) {
     busca->SetText(busca->Text().chopped(busca->Text().isEmpty() ? 0 : 1));
@@ -216,20 +205,10 @@ void TFormL::DBGridBKeyPress(QObject* Sender, QChar& Key) {
   } else if (Key != QChar(13) && Key != QChar(27)) {
     busca->SetText(busca->Text() + AsciiMaiuscula(Key));
   }
-
-  if (Key == QChar(13)) {
-    Key = QChar();
-    DBGridBDblClick(Sender);
-  } else if (Key == QChar(27)) {
-    Key = QChar();
-    QueryLoc.Close();
-    close();
-  } else {
-    Pesquisar();
-  }
+  if (Key != QChar(13) && Key != QChar(27)) Pesquisar();
 }
 
-void TFormL::Pesquisar() {
+void TFormBusca::Pesquisar() {
   // The grid waits while the query reopens, and follows it again even when the reopening fails.
   const ControlesSuspensos suspensos(QueryLoc);
   QString padrao = StatusBar1->Panel(1)->Text() + u'%';
@@ -238,7 +217,7 @@ void TFormL::Pesquisar() {
   if (field && IsTextFieldType(field->DataType()) && field->FieldName() != u"mundes") {
     padrao.prepend(u'%');
   }
-  if (DBGridB->SelectedIndex() != ColAntDBGridBL) {
+  if (DBGridB->SelectedIndex() != fColunaBuscada) {
     AlteraSQL(DBGridB->Columns(DBGridB->SelectedIndex()));
   }
   QueryLoc.Close();
@@ -246,15 +225,8 @@ void TFormL::Pesquisar() {
   sql_OpenQuery(QueryLoc);
 }
 
-void TFormL::DBGridBDblClick(QObject*) {
-  if (QueryLoc.IsEmpty()) return;
-  Escolheu = true;
-  SetModalResult(mrOk);
-  close();
-}
-
-void TFormL::DBGridBDrawColumnCell(QObject*, const QRect& Rect, int, TColumn* Column,
-                                   TGridDrawState) {
+void TFormBusca::DBGridBDrawColumnCell(QObject*, const QRect& Rect, int, TColumn* Column,
+                                       TGridDrawState) {
   if (!usaDestaque) return;
   if (QueryLoc.FieldByName(campo)->AsString() != condicaoCampo) return;
   const TField* field = Column->Field();
@@ -270,6 +242,51 @@ void TFormL::DBGridBDrawColumnCell(QObject*, const QRect& Rect, int, TColumn* Co
   }
 }
 
-void TFormL::Timer1Timer(QObject*) {
+void TFormBusca::Timer1Timer(QObject*) {
   QApplication::alert(this, Timer1->interval() / 2);
+}
+
+// --- TFormL ---
+
+TFormL::TFormL() : TFormBusca(QSize(674, 449), 90, ColAntDBGridBL, TipoCampo, Escolheu) {
+  setObjectName(QStringLiteral("FormL"));
+  KeyPreview = true;
+  DBGridB->OnDblClick = [this](QObject* Sender) { DBGridBDblClick(Sender); };
+  DBGridB->OnKeyPress = [this](QObject* Sender, QChar& Key) { DBGridBKeyPress(Sender, Key); };
+  DBGridB->OnTitleClick = [this](TColumn* Column) { DBGridBTitleClick(Column); };
+  OnShow = [this](QObject* Sender) { FormShow(Sender); };
+}
+
+void TFormL::TrocaTextoDaSQL(const QString& p_campo) {
+  TrocaTextoSQL(QueryLoc, p_campo, kReescritaTrocaTexto, false);
+}
+
+void TFormL::FormShow(QObject*) {
+  if (buscaNovamenteOnShow) OnShowDoFormL(DBGridB);
+}
+
+void TFormL::DBGridBTitleClick(TColumn* Column) {
+  OnTitleClickDoDBGridB(Column);
+  if (TField* field = Column->Field()) DBGridB->SetSelectedField(field);
+}
+
+void TFormL::DBGridBKeyPress(QObject* Sender, QChar& Key) {
+  FiltrarTecla(Key, true);
+  if (Key.isNull()) return;
+  DigitarNaBusca(Key);
+  if (Key == QChar(13)) {
+    Key = QChar();
+    DBGridBDblClick(Sender);
+  } else if (Key == QChar(27)) {
+    Key = QChar();
+    QueryLoc.Close();
+    close();
+  }
+}
+
+void TFormL::DBGridBDblClick(QObject*) {
+  if (QueryLoc.IsEmpty()) return;
+  Escolheu = true;
+  SetModalResult(mrOk);
+  close();
 }

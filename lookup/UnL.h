@@ -7,15 +7,14 @@
 
 class QFrame;
 
-// The modal "Localização" window: the user picks one row of a lookup's search list. Typing
-// searches incrementally on the focused column, a title click sorts by its column (a second click
-// descending), Enter or a double click chooses. On a choice QueryLoc stays open on the chosen row;
-// on a cancel it is closed.
-class TFormL : public TForm {
+// What the two "Localização" windows share: the grid over QueryLoc with its status bar, the
+// incremental search on the focused column (the text typed is bound as the query's first
+// parameter, never written into the SQL), the sort by a title click, the highlight rule and the
+// attention timer. Each window keeps its own last searched column, kind of column and choice
+// flag, which it hands in by reference.
+class TFormBusca : public TForm {
   Q_OBJECT
  public:
-  TFormL();
-
   QFrame* Panel1;
   TDBGrid* DBGridB;
   QFrame* Panel2;
@@ -30,6 +29,52 @@ class TFormL : public TForm {
   QString condicaoCampo;
   TColor corDeDestaque = clBlack;
   bool usaDestaque = false;
+
+  void DBGridBColEnter(QObject* Sender);
+  void DBGridBDrawColumnCell(QObject* Sender, const QRect& Rect, int DataCol, TColumn* Column,
+                             TGridDrawState State);
+
+ protected:
+  // larguraTextoBusca: the search text panel's width at first. The three references are the
+  // window's last searched column, kind of column searched (0 numeric, 1 text) and choice flag.
+  TFormBusca(QSize cliente, int larguraTextoBusca, int& colunaBuscada, int& tipoCampo,
+             bool& escolheu);
+
+  void closeEvent(QCloseEvent* event) override;
+
+  // Swallows a key the focused column's kind does not take (Key becomes 0) and turns a comma
+  // into a full stop in a numeric column. letrasEmNumeros: a numeric column takes letters too.
+  void FiltrarTecla(QChar& Key, bool letrasEmNumeros) const;
+  // A key that passed the filter edits the search text (Backspace removes its last character, a
+  // space never starts it, Enter and Esc are left to the window) and, unless it is Enter or Esc,
+  // searches again. Key becomes 0 when it is swallowed.
+  void DigitarNaBusca(QChar& Key);
+  // The title-click sort on the column: SQL rewritten onto it, whole list read again.
+  void OnTitleClickDoDBGridB(TColumn* Column);
+
+ private:
+  void FormClose();
+  void AlteraSQL(TColumn* Column);
+  // The status bar names the column searched and clears the search text.
+  void MostrarBusca(TColumn* Column);
+  void DefinirTipoCampo(const TField* field);
+  void Pesquisar();
+  void Timer1Timer(QObject* Sender);
+
+  int& fColunaBuscada;
+  int& fTipoCampo;
+  bool& fEscolheu;
+};
+
+// The modal "Localização" window: the user picks one row of a lookup's search list. Typing
+// searches incrementally on the focused column, a title click sorts by its column (a second click
+// descending), Enter or a double click chooses. On a choice QueryLoc stays open on the chosen row;
+// on a cancel it is closed.
+class TFormL : public TFormBusca {
+  Q_OBJECT
+ public:
+  TFormL();
+
   // Showing the window sorts and lists again on the column the last multi-select window searched.
   bool buscaNovamenteOnShow = true;
 
@@ -37,26 +82,12 @@ class TFormL : public TForm {
   void TrocaTextoDaSQL(const QString& p_campo);
 
   void DBGridBTitleClick(TColumn* Column);
-  void DBGridBColEnter(QObject* Sender);
-  void DBGridBDrawColumnCell(QObject* Sender, const QRect& Rect, int DataCol, TColumn* Column,
-                             TGridDrawState State);
   void DBGridBDblClick(QObject* Sender);
   void DBGridBKeyPress(QObject* Sender, QChar& Key);
 
- protected:
-  void closeEvent(QCloseEvent* event) override;
-
  private:
   void FormShow(QObject* Sender);
-  void FormClose();
-  void OnTitleClickDoDBGridB(TColumn* Column);
-  void AlteraSQL(TColumn* Column);
-  // The status bar names the column searched and clears the search text.
-  void MostrarBusca(TColumn* Column);
-  void Pesquisar();
-  void Timer1Timer(QObject* Sender);
 
-  bool Decrescente = false;
   // The column the SQL searches on.
   int ColAntDBGridBL = 0;
 };

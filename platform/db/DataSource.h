@@ -3,6 +3,7 @@
 #include <QObject>
 
 class TFDQuery;
+class TField;
 
 // Links data-aware controls to a query: they follow its current row through DataChange.
 class TDataSource : public QObject {
@@ -18,6 +19,8 @@ class TDataSource : public QObject {
  signals:
   // The query opened, closed, moved to another row, or a value of the row changed.
   void DataChange();
+  // The field asked that the control editing it take the focus.
+  void FocusControl(const TField* field);
 
  private:
   friend class TFDQuery;

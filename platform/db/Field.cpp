@@ -8,6 +8,9 @@
 
 #include <libpq-fe.h>
 
+#include <QLocale>
+#include <cmath>
+#include <cstdint>
 #include <string_view>
 
 namespace {
@@ -34,7 +37,7 @@ bool TField::IsNull() const {
   const int row = fDataSet.CurrentRow();
   if (row < 0) return true;
   if (const Variant* edited = Edited(row)) return edited->IsNull();
-  return PQgetisnull(fDataSet.fResult.get(), row, fIndex);
+  return !fDataSet.InResult(row) || PQgetisnull(fDataSet.fResult.get(), row, fIndex);
 }
 
 Variant TField::Value() const {
@@ -54,7 +57,7 @@ QString TField::DisplayText() const {
 }
 
 void TField::SetValue(const Variant& value) {
-  if (fDataSet.State() != dsEdit) {
+  if (!fDataSet.Modifying()) {
     throw EDatabaseError(QStringLiteral("A consulta não está em modo de edição ou inserção"));
   }
   if (ReadOnly) {
@@ -62,6 +65,10 @@ void TField::SetValue(const Variant& value) {
   }
   fDataSet.fPending[fIndex] = value;
   fDataSet.DataChanged();
+}
+
+void TField::FocusControl() const {
+  fDataSet.FocusControl(this);
 }
 
 inline const Variant* TField::Edited(int row) const {
@@ -75,6 +82,7 @@ inline bool TField::CellIsNull(int row, int length) const {
 
 Variant TField::ValueAt(int row) const {
   if (const Variant* edited = Edited(row)) return *edited;
+  if (!fDataSet.InResult(row)) return Variant::Null();
   const int length = PQgetlength(fDataSet.fResult.get(), row, fIndex);
   if (CellIsNull(row, length)) return Variant::Null();
   return CellValue(PQgetvalue(fDataSet.fResult.get(), row, fIndex), length);
@@ -82,6 +90,7 @@ Variant TField::ValueAt(int row) const {
 
 QString TField::TextAt(int row) const {
   if (const Variant* edited = Edited(row)) return VarToStr(*edited);
+  if (!fDataSet.InResult(row)) return QString();
   const int length = PQgetlength(fDataSet.fResult.get(), row, fIndex);
   if (CellIsNull(row, length)) return QString();
   const char* text = PQgetvalue(fDataSet.fResult.get(), row, fIndex);
@@ -149,4 +158,73 @@ Variant TField::CellValue(const char* text, int length) const {
       break;
   }
   return Variant(QString::fromUtf8(text, length));
+}
+
+Variant TField::TextValue(const QString& text) const {
+  if (fType.cell == TCellKind::Text || fType.cell == TCellKind::PaddedText) return Variant(text);
+  if (text.isEmpty()) return Variant::Null();
+  const QLocale locale;
+  bool ok = false;
+  Variant value;
+  switch (fType.cell) {
+    case TCellKind::Int16: {
+      const int number = text.toInt(&ok);
+      ok = ok && number >= INT16_MIN && number <= INT16_MAX;
+      value = Variant(int16_t(number));
+      break;
+    }
+    case TCellKind::Int32:
+      value = Variant(int32_t(text.toInt(&ok)));
+      break;
+    case TCellKind::Int64:
+      value = Variant(int64_t(text.toLongLong(&ok)));
+      break;
+    case TCellKind::Oid:
+      value = Variant(uint32_t(text.toUInt(&ok)));
+      break;
+    case TCellKind::Float:
+    case TCellKind::Numeric:
+      value = Variant(locale.toDouble(text, &ok));
+      break;
+    case TCellKind::Money: {
+      const double amount = locale.toDouble(text, &ok);
+      value = Variant(TCurrency{std::llround(amount * 10000.0)});
+      break;
+    }
+    case TCellKind::Boolean:
+      ok = text == QStringLiteral("Verdadeiro") || text == QStringLiteral("Falso");
+      value = Variant(text == QStringLiteral("Verdadeiro"));
+      break;
+    case TCellKind::Bytes:
+      ok = true;
+      value = Variant::AnsiString(text.toLatin1());
+      break;
+    case TCellKind::Date: {
+      const QDate date = locale.toDate(text, QLocale::ShortFormat);
+      ok = date.isValid();
+      value = Variant(TDateTime::Encode(date));
+      break;
+    }
+    case TCellKind::Time:
+    case TCellKind::Timestamp: {
+      // As DateTimeToStr and TimeToStr write them: a date, a time, or both with a blank between.
+      const QString datePart = fType.cell == TCellKind::Time ? QString() : text.section(u' ', 0, 0);
+      const QString timePart = fType.cell == TCellKind::Time ? text : text.section(u' ', 1);
+      const QDate date =
+          datePart.isEmpty() ? QDate(1899, 12, 30) : locale.toDate(datePart, QLocale::ShortFormat);
+      const QTime time =
+          timePart.isEmpty() ? QTime(0, 0) : QTime::fromString(timePart, QStringLiteral("H:mm:ss"));
+      ok = date.isValid() && time.isValid();
+      value = Variant(TDateTime::Encode(date, time.msecsSinceStartOfDay()));
+      break;
+    }
+    case TCellKind::Text:
+    case TCellKind::PaddedText:
+      break;
+  }
+  if (!ok) {
+    throw EConvertError(
+        QStringLiteral("'%1' não é um valor válido para o campo '%2'").arg(text, fFieldName));
+  }
+  return value;
 }

@@ -37,10 +37,16 @@ class TField {
   // AsString, or for a numeric field type with a DisplayFormat, the number laid out by it.
   QString DisplayText() const;
 
-  // Writes the value to the query's cache of edits; the query must be in edit state and the
-  // field writable, or EDatabaseError is raised.
+  // Writes the value to the query's cache of edits; the query must be in edit or insert state
+  // and the field writable, or EDatabaseError is raised.
   void SetValue(const Variant& value);
-  void SetAsString(const QString& text) { SetValue(Variant(text)); }
+  // The text converted to the field's own type, as AsString writes it; an empty text is NULL
+  // but for text fields. EConvertError for a text that does not convert.
+  void SetAsString(const QString& text) { SetValue(TextValue(text)); }
+  // Sets NULL.
+  void Clear() { SetValue(Variant::Null()); }
+  // Asks the data-aware control that edits this field to take the focus.
+  void FocusControl() const;
 
  private:
   friend class TFDQuery;
@@ -52,6 +58,7 @@ class TField {
   Variant CellValue(const char* text, int length) const;
   // Of the session the result came from.
   int MoneyDecimals() const;
+  Variant TextValue(const QString& text) const;
 
   TFDQuery& fDataSet;
   int fIndex;

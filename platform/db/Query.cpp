@@ -110,7 +110,7 @@ void TFDQuery::Open() {
     Fail(message);
   }
   CreateFields();
-  fRowCount = PQntuples(fResult.get());
+  fResultRows = fRowCount = PQntuples(fResult.get());
   fState = dsBrowse;
   if (fFiltered) {
     try {
@@ -140,7 +140,7 @@ void TFDQuery::Close() {
   if (!Active()) return;
   fFields.clear();
   fResult.reset();
-  fRowCount = 0;
+  fResultRows = fRowCount = 0;
   fEdits.clear();
   fPending.clear();
   fVisibleRows.clear();
@@ -244,16 +244,31 @@ void TFDQuery::ApplyFilter() {
   }
 }
 
-void TFDQuery::Edit() {
-  if (fState == dsEdit) return;
+void TFDQuery::CheckEditable() const {
   if (!Active()) Fail(QStringLiteral("A consulta não está aberta"));
   if (!CachedUpdates) Fail(QStringLiteral("A consulta é somente leitura"));
+}
+
+void TFDQuery::Edit() {
+  if (Modifying()) return;
+  CheckEditable();
   if (IsEmpty()) Fail(QStringLiteral("A consulta não tem registro para editar"));
   fState = dsEdit;
 }
 
+void TFDQuery::Append() {
+  CheckEditable();
+  Post();
+  if (fFiltered) fVisibleRows.push_back(fRowCount);
+  ++fRowCount;
+  fRow = RecordCount() - 1;
+  fEof = false;
+  fState = dsInsert;
+  DataChanged();
+}
+
 void TFDQuery::Post() {
-  if (fState != dsEdit) return;
+  if (!Modifying()) return;
   const int row = ResultRow(fRow);
   for (auto& [column, value] : fPending) fEdits[{row, column}] = std::move(value);
   fPending.clear();
@@ -272,21 +287,32 @@ void TFDQuery::Post() {
 }
 
 void TFDQuery::Cancel() {
-  if (fState != dsEdit) return;
+  if (!Modifying()) return;
   fPending.clear();
+  if (fState == dsInsert) {
+    // The appended row is always the last one.
+    --fRowCount;
+    if (fFiltered) fVisibleRows.pop_back();
+    fRow = std::max(0, RecordCount() - 1);
+    fEof = IsEmpty();
+  }
   fState = dsBrowse;
   DataChanged();
 }
 
 const Variant* TFDQuery::EditedValue(int row, int column) const {
   // Pending values belong to the cursor's row, whichever row a grid is painting.
-  if (fState == dsEdit && row == ResultRow(fRow)) {
+  if (Modifying() && row == ResultRow(fRow)) {
     const auto pending = fPending.find(column);
     if (pending != fPending.end()) return &pending->second;
   }
   if (fEdits.empty()) return nullptr;
   const auto edited = fEdits.find({row, column});
   return edited == fEdits.end() ? nullptr : &edited->second;
+}
+
+void TFDQuery::FocusControl(const TField* field) {
+  for (TDataSource* source : fDataSources) emit source->FocusControl(field);
 }
 
 void TFDQuery::DisableControls() {

@@ -36,7 +36,8 @@ class TParams {
   std::vector<TParam> fItems;
 };
 
-enum TDataSetState { dsInactive, dsBrowse, dsEdit };
+// Browsing the rows; editing the current row; inserting a new row (in memory, see Append).
+enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
 
 // A query with positional parameters over the one connection. Open keeps the server's result as
 // it is; fields convert cells when they are read. A local filter and the cached edits live beside
@@ -64,6 +65,8 @@ class TFDQuery {
   void Close();
   bool Active() const { return fState != dsInactive; }
   TDataSetState State() const { return fState; }
+  // Editing or inserting: fields take values.
+  bool Modifying() const { return fState == dsEdit || fState == dsInsert; }
 
   // Counting the rows that pass the filter.
   int RecordCount() const { return fFiltered && Active() ? int(fVisibleRows.size()) : fRowCount; }
@@ -95,6 +98,9 @@ class TFDQuery {
   // or changing the filter posts a pending edit first, so it stays on the row it was made on.
   bool CachedUpdates = false;
   void Edit();
+  // Adds a row of NULLs after the last one, makes it current and inserts it; Post keeps it,
+  // Cancel drops it. A row in editing is posted first.
+  void Append();
   void Post();
   void Cancel();
 
@@ -133,7 +139,11 @@ class TFDQuery {
   // The row of the result the fields read: the active record's while one is set, else the
   // cursor's.
   int CurrentRow() const { return ResultRow(fActiveRecord > 0 ? fActiveRecord - 1 : fRow); }
-  bool HasEdits() const { return fState == dsEdit || !fEdits.empty(); }
+  bool HasEdits() const { return Modifying() || !fEdits.empty(); }
+  // A row the server returned, rather than one appended in memory.
+  bool InResult(int row) const { return row < fResultRows; }
+  // Asks the data-aware control that edits the field to take the focus.
+  void FocusControl(const TField* field);
   // The value edited in memory for a cell, or null when the cell keeps the server's value.
   const Variant* EditedValue(int row, int column) const;
   // Tells the data sources, unless controls are disabled. Inline: Next calls it on every row.
@@ -142,6 +152,8 @@ class TFDQuery {
     for (TDataSource* source : fDataSources) emit source->DataChange();
   }
   [[noreturn]] void Fail(const QString& message) const;
+  // Raises unless the query is open with cached updates.
+  void CheckEditable() const;
 
   TFDConnection* fConnection;
   QString fSQL;
@@ -149,7 +161,8 @@ class TFDQuery {
   TParams fParams;
   std::unique_ptr<PGresult, void (*)(PGresult*)> fResult;
   std::vector<std::unique_ptr<TField>> fFields;
-  int fRowCount = 0;  // rows of the result
+  int fResultRows = 0;  // rows of the result
+  int fRowCount = 0;    // those and the rows appended in memory
   TDataSetState fState = dsInactive;
   int fRow = 0;
   bool fEof = true;

@@ -12,16 +12,23 @@ TFieldLink::TFieldLink(QObject* control, std::function<void(const QString&)> sho
 
 TFieldLink::~TFieldLink() {
   QObject::disconnect(fConnection);
+  QObject::disconnect(fFocusConnection);
 }
 
 void TFieldLink::SetDataSource(TDataSource* source) {
   QObject::disconnect(fConnection);
+  QObject::disconnect(fFocusConnection);
   fDataSource = source;
   if (source) {
     // A field that cannot show its value (money past the currency range) raises here, while the
     // query that signals is in the middle of a move: the error goes to the error box instead.
     fConnection = QObject::connect(source, &TDataSource::DataChange, fControl,
                                    [this] { Dispatch([this] { Refresh(); }); });
+    fFocusConnection =
+        QObject::connect(source, &TDataSource::FocusControl, fControl, [this](const TField* field) {
+          auto* control = dynamic_cast<TWinControl*>(fControl);
+          if (control && field && field == Field()) control->SetFocus();
+        });
   }
   Refresh();
 }

@@ -9,7 +9,7 @@
 class TField;
 
 // What a data-aware control adds to its plain kind: it shows one field of its data source's
-// current row and follows the row as it changes.
+// current row, follows the row as it changes, and takes the focus when its field asks for it.
 class TFieldLink {
  public:
   TFieldLink(const TFieldLink&) = delete;
@@ -34,6 +34,7 @@ class TFieldLink {
   QPointer<TDataSource> fDataSource;
   QString fDataField;
   QMetaObject::Connection fConnection;
+  QMetaObject::Connection fFocusConnection;
 };
 
 // An edit that shows a field's display text.

@@ -162,6 +162,8 @@ TDBGrid::TDBGrid(QWidget* parent)
   horizontalHeader()->setSectionsClickable(true);
   horizontalHeader()->setHighlightSections(false);
   horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  // The widths the program gives are kept, however narrow (a check column of 20 pixels).
+  horizontalHeader()->setMinimumSectionSize(1);
   connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
     if (OnTitleClick && section < ColumnCount()) {
       Dispatch([&] { OnTitleClick(Columns(section)); });

@@ -61,6 +61,12 @@ void TForm::FocusControl(QWidget* control) {
   if (ChangeActiveControl(ControlOf(control, this))) control->setFocus();
 }
 
+void TForm::SelectNext() {
+  // Qt's own Tab walk picks the control; the form then makes it active at once, also while the
+  // window is not active yet.
+  if (focusNextPrevChild(true) && focusWidget()) FocusControl(focusWidget());
+}
+
 bool TForm::PreviewKeyPress(QChar& key) {
   return !KeyPreview || !OnKeyPress || Dispatch([&] { OnKeyPress(this, key); });
 }

@@ -37,6 +37,8 @@ class TForm : public QWidget {
   // Makes the control active at once, even while the window is not active yet, then gives it the
   // keyboard focus, unless a handler moved the focus elsewhere meanwhile.
   void FocusControl(QWidget* control);
+  // Moves the focus one control forward in tab order from the active control, as Tab would.
+  void SelectNext();
   // False when the preview handler raised: the character is then dropped.
   bool PreviewKeyPress(QChar& key);
   // Destroys the form once the events already queued are handled.

@@ -112,6 +112,16 @@ TEST_F(FormTest, SetFocusWhileAModalWindowIsOpenChangesTheActiveControlAtOnce) {
   EXPECT_EQ(fLog, (QStringList{"exit A", "enter C"}));
 }
 
+TEST_F(FormTest, SelectNextMovesOneControlForwardAsTabDoesAndSkipsDisabledOnes) {
+  B()->setEnabled(false);
+  fForm->SelectNext();
+  EXPECT_EQ(fForm->ActiveControl(), C());
+  EXPECT_EQ(fLog, (QStringList{"exit A", "enter C"}));
+  AbrirEFecharModal();
+  fForm->SelectNext();  // wraps round, also right after a modal window closed
+  EXPECT_EQ(fForm->ActiveControl(), A());
+}
+
 TEST_F(FormTest, KeyPreviewSeesTheCharacterFirstAndHandlersDiscardOrReplaceIt) {
   fForm->KeyPreview = true;
   fForm->OnKeyPress = [this](QObject*, QChar& key) {

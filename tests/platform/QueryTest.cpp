@@ -2,11 +2,14 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBControls.h"
+#include "platform/ui/Forms.h"
 #include "tests/support/ConexaoTeste.h"
 #include "tests/support/ImprimirVariant.h"
 #include "tests/support/Modal.h"
 
 #include <gtest/gtest.h>
+
+#include <QVBoxLayout>
 
 namespace {
 class TFDQueryTest : public BancoTest {
@@ -327,5 +330,117 @@ TEST_F(TFDQueryTest, AFieldThatCannotShowItsValueEndsInTheErrorBoxNotInTheMove) 
   EXPECT_NO_THROW(query.First());
   EXPECT_TRUE(caixa.mostrada);
   EXPECT_TRUE(caixa.texto.contains("fora do intervalo")) << caixa.texto.toStdString();
+}
+
+TEST_F(TFDQueryTest, AnAppendedRowLivesInMemoryUntilCancelledOrClosed) {
+  TFDQuery& query = Consulta("select id, nome from itens where id > :0 order by id");
+  query.Params()[0].Value = 2;
+  query.CachedUpdates = true;
+  query.Open();
+  query.Append();
+  EXPECT_EQ(query.State(), dsInsert);
+  EXPECT_EQ(query.RecordCount(), 2);
+  EXPECT_EQ(query.RecNo(), 2);
+  EXPECT_TRUE(query.FieldByName("id")->IsNull());
+  EXPECT_EQ(query.FieldByName("nome")->AsString(), "");
+  query.FieldByName("id")->SetAsString("40");
+  query.Post();
+  EXPECT_EQ(query.State(), dsBrowse);
+  EXPECT_EQ(query.FieldByName("id")->Value(), Variant(int32_t(40)));
+  query.Append();
+  query.Cancel();
+  EXPECT_EQ(query.RecordCount(), 2);
+  EXPECT_EQ(query.FieldByName("id")->Value(), Variant(int32_t(40)));
+  query.Close();
+  query.Params()[0].Value = 3;
+  query.Open();
+  EXPECT_TRUE(query.IsEmpty());
+  query.Append();  // an empty result takes a new row too
+  query.FieldByName("nome")->SetAsString("novo");
+  query.Post();
+  EXPECT_EQ(query.RecordCount(), 1);
+  EXPECT_EQ(query.FieldByName("nome")->AsString(), "novo");
+}
+
+TEST_F(TFDQueryTest, FieldsTakeValuesInEditAndInsertStatesOnly) {
+  TFDQuery& query = Consulta("select id from itens order by id");
+  query.CachedUpdates = true;
+  query.Open();
+  TField* id = query.Fields(0);
+  EXPECT_THROW(id->Clear(), EDatabaseError);
+  query.Edit();
+  id->Clear();
+  EXPECT_TRUE(id->IsNull());
+  query.Post();
+  query.Append();
+  id->SetAsString("7");
+  query.Post();
+  EXPECT_EQ(id->AsString(), "7");
+  EXPECT_THROW(id->SetAsString("8"), EDatabaseError);
+}
+
+struct TextoDoCampo {
+  const char* expressao;  // a column of the type, from a table so it is writable
+  const char* texto;
+  Variant valor;  // empty: the text does not convert
+};
+void PrintTo(const TextoDoCampo& caso, std::ostream* os) {
+  *os << caso.expressao << " <- '" << caso.texto << "'";
+}
+
+class TextoDoCampoTest : public TFDQueryTest, public ::testing::WithParamInterface<TextoDoCampo> {};
+
+TEST_P(TextoDoCampoTest, TextAssignedToAFieldBecomesAValueOfItsType) {
+  Conexao().Executar(
+      "drop table if exists tipos; create temp table tipos (i2 int2, i4 int4, i8 int8, "
+      "n numeric(10,2), b boolean, d date, ts timestamp, t text); insert into tipos default "
+      "values");
+  TFDQuery& query = Consulta(QStringLiteral("select %1 from tipos").arg(GetParam().expressao));
+  query.CachedUpdates = true;
+  query.Open();
+  query.Edit();
+  TField* campo = query.Fields(0);
+  if (GetParam().valor.IsEmpty()) {
+    EXPECT_THROW(campo->SetAsString(GetParam().texto), EConvertError);
+    EXPECT_TRUE(campo->IsNull());
+  } else {
+    campo->SetAsString(GetParam().texto);
+    EXPECT_EQ(campo->Value(), GetParam().valor);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tipos, TextoDoCampoTest,
+    ::testing::Values(TextoDoCampo{"i4", "12", int32_t(12)},
+                      TextoDoCampo{"i4", "", Variant::Null()},
+                      TextoDoCampo{"i4", "VÁRIOS", Variant()},
+                      TextoDoCampo{"i2", "70000", Variant()},
+                      TextoDoCampo{"i8", "-5000000000", int64_t(-5'000'000'000)},
+                      TextoDoCampo{"n", "1.234,5", 1234.5}, TextoDoCampo{"b", "Falso", false},
+                      TextoDoCampo{"d", "13/12/2026", TDateTime::Encode(QDate(2026, 12, 13))},
+                      TextoDoCampo{"ts", "13/12/2026 14:05:00",
+                                   TDateTime::Encode(QDate(2026, 12, 13), 50'700'000)},
+                      TextoDoCampo{"t", "", QString()}, TextoDoCampo{"t", "12", "12"}));
+
+TEST_F(TFDQueryTest, AFieldFocusesTheDataAwareControlThatEditsIt) {
+  TFDQuery& query = Consulta("select id, nome from itens order by id");
+  TDataSource fonte;
+  fonte.SetDataSet(&query);
+  TForm form;
+  auto* layout = new QVBoxLayout(&form);
+  auto* editId = new TDBEdit;
+  auto* editNome = new TDBEdit;
+  layout->addWidget(editId);
+  layout->addWidget(editNome);
+  editId->SetDataSource(&fonte);
+  editId->SetDataField("id");
+  editNome->SetDataSource(&fonte);
+  editNome->SetDataField("nome");
+  form.show();
+  query.Open();
+  query.FieldByName("nome")->FocusControl();
+  EXPECT_EQ(form.ActiveControl(), editNome);
+  query.FieldByName("id")->FocusControl();
+  EXPECT_EQ(form.ActiveControl(), editId);
 }
 }  // namespace

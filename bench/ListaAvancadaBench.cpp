@@ -1,0 +1,84 @@
+// The multi-select search over 100,000 rows, no cap, against libpq fetching the same rows.
+#include "bench/Registro.h"
+#include "common/UnDM.h"
+#include "lookup/EventosLooKup.h"
+#include "lookup/UnLAvanc.h"
+
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+#include <malloc.h>
+
+#include <QApplication>
+#include <QTimer>
+
+namespace {
+constexpr int kLinhas = 100'000;
+constexpr const char* kLista =
+    "select parcod, pardes from lista where pardes like :0 order by pardes";
+// The same rows as the window lists them: the check column in front, sorted on show on the code.
+constexpr const char* kListaNoServidor =
+    "select cast('' as varchar(1)) as check, parcod, pardes from lista "
+    "where upper(cast(parcod as varchar(254))) like $1 order by parcod desc";
+
+// A hundred thousand parties with descriptions of a lookup's usual length, made once per run.
+void CriarLista() {
+  static const bool criada = [] {
+    PQclear(PQexec(DM->FDConnection1.Handle(),
+                   "create temp table lista as select g as parcod, "
+                   "('PARCEIRO COMERCIAL ' || g)::varchar(60) as pardes "
+                   "from generate_series(1, 100000) g; analyze lista"));
+    return true;
+  }();
+  (void)criada;
+}
+
+size_t HeapEmUso() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+// The invocation until the window is shown and its grid painted, then Esc. The window sorts on
+// show, so the server answers twice: once for the opening, once for the sort.
+void AberturaListaAvancada(benchmark::State& state) {
+  CriarLista();
+  TEdit codigo;
+  TEdit descricao;
+  double memoria = 0;
+  double resultado = 0;
+  for (auto _ : state) {
+    const size_t antes = HeapEmUso();
+    QTimer::singleShot(0, [&] {
+      TFormLAvanc* janela = FormLAvanc;
+      janela->DBGridB->viewport()->repaint();
+      memoria = double(HeapEmUso() - antes);
+      resultado = double(PQresultMemorySize(janela->QueryLoc.Result()));
+      if (janela->QueryLoc.RecordCount() != kLinhas) state.SkipWithError("rows missing");
+      janela->close();
+    });
+    OnClickDoBotaoLookAvancado(nullptr, {&codigo}, {&descricao}, kLista, false, true, false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  state.counters["memoria_MB"] = memoria / 1e6;
+  state.counters["pgresult_MB"] = resultado / 1e6;
+  state.counters["memoria_sobre_pgresult"] = memoria / resultado;
+}
+
+// libpq fetching the rows of the window's list once, then freeing them.
+void ListaPorLibpq(benchmark::State& state) {
+  CriarLista();
+  const char* valores[] = {"%"};
+  for (auto _ : state) {
+    PGresult* result = PQexecParams(DM->FDConnection1.Handle(), kListaNoServidor, 1, nullptr,
+                                    valores, nullptr, nullptr, 0);
+    if (PQntuples(result) != kLinhas) state.SkipWithError("rows missing");
+    PQclear(result);
+  }
+}
+
+const bool kRegistrados = [] {
+  // A hundred thousand rows per opening: five openings per repetition are enough.
+  Registrar("AberturaListaAvancada", AberturaListaAvancada, benchmark::kMillisecond, 5);
+  Registrar("ListaPorLibpq", ListaPorLibpq, benchmark::kMillisecond, 5);
+  return true;
+}();
+}  // namespace

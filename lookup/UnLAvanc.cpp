@@ -1,0 +1,117 @@
+#include "lookup/UnLAvanc.h"
+
+#include "common/Eventos.h"
+
+#include <QHeaderView>
+
+TFormLAvanc* FormLAvanc = nullptr;
+
+namespace UnLAvanc {
+bool Escolheu = false;
+int TipoCampo = 0;
+}  // namespace UnLAvanc
+
+namespace {
+const QString kMarca = QStringLiteral("X");
+}  // namespace
+
+TFormLAvanc::TFormLAvanc()
+    : TFormBusca(QSize(734, 448), 200, ColAntDBGridBL, UnLAvanc::TipoCampo, UnLAvanc::Escolheu) {
+  setObjectName(QStringLiteral("FormLAvanc"));
+  QueryLoc.CachedUpdates = true;
+  DBGridB->OnDblClick = [this](QObject* Sender) { DBGridBDblClick(Sender); };
+  DBGridB->OnKeyPress = [this](QObject* Sender, QChar& Key) { DBGridBKeyPress(Sender, Key); };
+  DBGridB->OnTitleClick = [this](TColumn* Column) { DBGridBTitleClick(Column); };
+  OnShow = [this](QObject* Sender) { FormShow(Sender); };
+}
+
+void TFormLAvanc::FormShow(QObject*) {
+  // Column 0 is the check column: the list is sorted on the first data column instead.
+  if (ColAntDBGridBL >= DBGridB->ColumnCount() || ColAntDBGridBL == 0) ColAntDBGridBL = 1;
+  if (ColAntDBGridBL < DBGridB->ColumnCount()) {
+    DBGridBTitleClick(DBGridB->Columns(ColAntDBGridBL));
+  }
+  DBGridB->SetSelectedIndex(0);
+}
+
+void TFormLAvanc::Marcar(const QString& marca) {
+  QueryLoc.Edit();
+  TField* check = QueryLoc.Fields(0);
+  // The server computed the column, so it is read-only until the window writes it.
+  check->ReadOnly = false;
+  check->SetAsString(marca);
+  QueryLoc.Post();
+}
+
+void TFormLAvanc::marcar() {
+  // An empty list has no row to mark.
+  if (!QueryLoc.Active() || QueryLoc.IsEmpty()) return;
+  Marcar(QueryLoc.Fields(0)->AsString() == kMarca ? QString() : kMarca);
+}
+
+void TFormLAvanc::marcarTodos(TColumn* Column) {
+  Column->Title.Caption = Column->Title.Caption == kMarca ? QString() : kMarca;
+  DBGridB->horizontalHeader()->viewport()->update();
+  QueryLoc.DisableControls();
+  for (QueryLoc.First(); !QueryLoc.Eof(); QueryLoc.Next()) Marcar(Column->Title.Caption);
+  QueryLoc.First();
+  QueryLoc.EnableControls();
+}
+
+void TFormLAvanc::DBGridBTitleClick(TColumn* Column) {
+  const TField* field = Column->Field();
+  if (field && field->Index() == 0) {
+    marcarTodos(Column);
+  } else {
+    OnTitleClickDoDBGridB(Column);
+  }
+  if (TField* campoDaColuna = Column->Field()) DBGridB->SetSelectedField(campoDaColuna);
+}
+
+void TFormLAvanc::DBGridBDblClick(QObject*) {
+  marcar();
+}
+
+void TFormLAvanc::DBGridBKeyPress(QObject*, QChar& Key) {
+  FiltrarTecla(Key, false);
+  if (Key.isNull()) return;
+  if (Key == u' ' && DBGridB->SelectedIndex() == 0) {
+    Key = QChar();
+    marcar();
+    return;
+  }
+  DigitarNaBusca(Key);
+  if (Key == QChar(13)) {
+    Key = QChar();
+    Confirmar();
+  } else if (Key == QChar(27)) {
+    Key = QChar();
+    QueryLoc.Close();
+    close();
+  }
+}
+
+void TFormLAvanc::FiltrarMarcados() {
+  QueryLoc.SetFiltered(false);
+  QueryLoc.SetFilter(QStringLiteral(" check = 'X' "));
+  QueryLoc.SetFiltered(true);
+}
+
+void TFormLAvanc::Confirmar() {
+  if (!QueryLoc.Active()) return;
+  const int atual = QueryLoc.RecNo();
+  QueryLoc.DisableControls();
+  FiltrarMarcados();
+  if (QueryLoc.IsEmpty()) {
+    QueryLoc.SetFiltered(false);
+    if (!QueryLoc.IsEmpty()) {
+      QueryLoc.SetRecNo(atual);
+      Marcar(kMarca);
+      FiltrarMarcados();
+    }
+  }
+  UnLAvanc::Escolheu = !QueryLoc.IsEmpty();
+  close();
+  QueryLoc.SetFiltered(false);
+  QueryLoc.EnableControls();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "lookup/UnL.h"
+
+// The multi-select "Localização" window: the search window with a check column in front, which
+// holds "X" on the marked rows. Space on the check column or a double click marks and unmarks the
+// current row, a click on the check column's title marks or unmarks every row, Enter confirms the
+// marked rows (the current one when none is marked). The marks are cached edits of the window's
+// own query: they live in memory only and every new search drops them. The last searched column
+// is the global ColAntDBGridBL, which the next window of either kind sorts on.
+class TFormLAvanc : public TFormBusca {
+  Q_OBJECT
+ public:
+  TFormLAvanc();
+
+  // Toggles the current row's mark.
+  void marcar();
+
+  void DBGridBTitleClick(TColumn* Column);
+  void DBGridBDblClick(QObject* Sender);
+  void DBGridBKeyPress(QObject* Sender, QChar& Key);
+
+ private:
+  void FormShow(QObject* Sender);
+  // Marks every row, or unmarks them when the check column's title shows the mark.
+  void marcarTodos(TColumn* Column);
+  void Marcar(const QString& marca);
+  // Enter: the marked rows are chosen, or the current row when none is; on an empty list nothing
+  // is, and the window closes as a cancel.
+  void Confirmar();
+  void FiltrarMarcados();
+};
+
+// The window of the running multi-select search; none outside one.
+extern TFormLAvanc* FormLAvanc;
+
+namespace UnLAvanc {
+// The marks were confirmed in the window now open.
+extern bool Escolheu;
+// The kind of the column searched: 0 numeric, 1 text; it decides the keys the search takes.
+extern int TipoCampo;
+}  // namespace UnLAvanc

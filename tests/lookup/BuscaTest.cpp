@@ -1,0 +1,556 @@
+#include "common/Eventos.h"
+#include "common/UnMens.h"
+#include "lookup/EventosLooKup.h"
+#include "lookup/UnL.h"
+#include "lookup/UnLAvanc.h"
+#include "platform/Exception.h"
+#include "platform/ui/DBControls.h"
+#include "tests/support/ConexaoTeste.h"
+#include "tests/support/Modal.h"
+#include "tests/support/QtGTest.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <functional>
+#include <ostream>
+
+namespace {
+constexpr const char* kListaFam =
+    "select famcod, famdes from familias where famdes like :0 order by famdes;";
+constexpr const char* kListaVazia =
+    "select famcod, famdes from vazia where famdes like :0 order by famdes;";
+
+// A shown form with a code edit, its description edit and a further edit after them in tab
+// order, over a temporary table of families 4, 7, 12 and 15. Every test starts from the shared
+// lookup state's start values.
+class BuscaTest : public BancoTest {
+ protected:
+  void SetUp() override {
+    ReiniciarEstadoLookup();
+    Conexao().Executar(
+        "drop table if exists familias, vazia;"
+        "create temp table familias (famcod int, famdes varchar(40));"
+        "insert into familias values (4, 'ARROZ'), (7, 'FEIJÃO'), (12, 'MACARRÃO'), (15, 'ÓLEO');"
+        "create temp table vazia (famcod int, famdes varchar(40))");
+    auto* layout = new QVBoxLayout(fForm.get());
+    for (TEdit* edit : {fCodigo, fDescricao, fProximo}) layout->addWidget(edit);
+    fCodigo->setObjectName("EditFam");
+    fForm->show();
+    QApplication::setActiveWindow(fForm.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fForm.get()));
+    fForm->FocusControl(fCodigo);
+  }
+  void TearDown() override {
+    ProcessarEventos();
+    ReiniciarEstadoLookup();
+  }
+
+  bool Buscar(const QString& sql, bool proximo = false, bool limitar = true,
+              bool dispEsqDir = true) {
+    return OnClickDoBotaoLook(nullptr, {fCodigo}, {fDescricao}, sql, proximo, dispEsqDir, limitar);
+  }
+  // Answers the search window: `acao` runs on it once it is open.
+  static void NaJanela(std::function<void(TFormL*)> acao) {
+    AoAbrirModal([acao](QWidget* janela) {
+      auto* form = qobject_cast<TFormL*>(janela);
+      ASSERT_NE(form, nullptr);
+      EXPECT_EQ(form, FormL);
+      EXPECT_TRUE(BotaoAtivo);
+      acao(form);
+    });
+  }
+  // Chooses the row at the position, from 1, with Enter.
+  static void Escolher(TFormL* form, int linha) {
+    form->QueryLoc.SetRecNo(linha);
+    QTest::keyClick(form->DBGridB, Qt::Key_Return);
+  }
+  // Answers "Listagem vazia!" with OK; `antes` runs while it is shown.
+  static void NaMensagemDeListaVazia(std::function<void()> antes = {}) {
+    AoAbrirModal([antes](QWidget* janela) {
+      auto* mensagem = qobject_cast<TFormMens*>(janela);
+      ASSERT_NE(mensagem, nullptr);
+      EXPECT_EQ(mensagem->Memo1->Text(), "Listagem vazia!");
+      if (antes) antes();
+      mensagem->SetModalResult(mrOk);
+    });
+  }
+  // The invocation's end: the flag down, the window gone.
+  static void EsperarFim(const QPointer<QWidget>& janela) {
+    EXPECT_FALSE(BotaoAtivo);
+    EXPECT_EQ(FormL, nullptr);
+    EXPECT_EQ(FormLAvanc, nullptr);
+    ProcessarEventos();
+    EXPECT_TRUE(janela.isNull());
+  }
+
+  std::unique_ptr<TForm> fForm = std::make_unique<TForm>();
+  TEdit* fCodigo = new TEdit;
+  TEdit* fDescricao = new TEdit;
+  TEdit* fProximo = new TEdit;
+};
+
+TEST_F(BuscaTest, AChosenRowIsCopiedBackAndTheWindowIsReleased) {
+  QPointer<QWidget> janela;
+  NaJanela([&](TFormL* form) {
+    janela = form;
+    EXPECT_EQ(form->QueryLoc.RecordCount(), 4);
+    Escolher(form, 2);  // shown sorted on the first column, descending: 15, 12, 7, 4
+  });
+  EXPECT_TRUE(Buscar(kListaFam));
+  EXPECT_EQ(fCodigo->Text(), "12");
+  EXPECT_EQ(fDescricao->Text(), "MACARRÃO");
+  EXPECT_TRUE(NaoPassouOnEnter);
+  EXPECT_EQ(fForm->ActiveControl(), fCodigo);
+  EsperarFim(janela);
+}
+
+TEST_F(BuscaTest, ChoosingTheCodeAlreadyShownRefreshesTheDescriptionsAndReturnsFalse) {
+  fCodigo->SetText("7");
+  fDescricao->SetText("velha");
+  NaJanela([](TFormL* form) { Escolher(form, 3); });
+  EXPECT_FALSE(Buscar(kListaFam));
+  EXPECT_EQ(fDescricao->Text(), "FEIJÃO");
+  EXPECT_TRUE(NaoPassouOnEnter);
+}
+
+TEST_F(BuscaTest, ACancelChangesNothingAndPutsTheFocusOnTheCode) {
+  fCodigo->SetText("7");
+  fDescricao->SetText("FEIJÃO");
+  fForm->FocusControl(fProximo);
+  QPointer<QWidget> janela;
+  NaJanela([&](TFormL* form) {
+    janela = form;
+    QTest::keyClick(form->DBGridB, Qt::Key_Escape);
+  });
+  EXPECT_FALSE(Buscar(kListaFam, true));
+  EXPECT_EQ(fCodigo->Text(), "7");
+  EXPECT_EQ(fDescricao->Text(), "FEIJÃO");
+  EXPECT_FALSE(NaoPassouOnEnter);
+  EXPECT_EQ(fForm->ActiveControl(), fCodigo);
+  EsperarFim(janela);
+}
+
+TEST_F(BuscaTest, ProximoMovesTheFocusOneControlForwardAfterAChoice) {
+  NaJanela([](TFormL* form) { Escolher(form, 1); });
+  EXPECT_TRUE(Buscar(kListaFam, true));
+  EXPECT_EQ(fForm->ActiveControl(), fDescricao);
+}
+
+TEST_F(BuscaTest, AListOfOneRowStillShowsTheWindow) {
+  Conexao().Executar("delete from familias where famcod <> 12");
+  bool mostrada = false;
+  NaJanela([&](TFormL* form) {
+    mostrada = true;
+    Escolher(form, 1);
+  });
+  EXPECT_TRUE(Buscar(kListaFam));
+  EXPECT_TRUE(mostrada);
+  EXPECT_EQ(fCodigo->Text(), "12");
+}
+
+TEST_F(BuscaTest, TheListIsCappedAtFiftyRows) {
+  Conexao().Executar("insert into familias select g, 'F' || g from generate_series(100, 159) g");
+  int linhas = 0;
+  NaJanela([&](TFormL* form) {
+    linhas = form->QueryLoc.RecordCount();
+    form->close();
+  });
+  EXPECT_FALSE(Buscar(kListaFam));
+  EXPECT_EQ(linhas, 50);
+}
+
+TEST_F(BuscaTest, TheRightEndLayoutTakesTheCodeBeforeTheLastColumn) {
+  NaJanela([](TFormL* form) { Escolher(form, 1); });
+  EXPECT_TRUE(
+      Buscar("select famdes as nome, famcod, famdes from familias where famdes like :0 "
+             "order by famdes",
+             false, true, false));
+  EXPECT_EQ(fCodigo->Text(), "15");
+  EXPECT_EQ(fDescricao->Text(), "ÓLEO");
+}
+
+struct SqlDaLista {
+  const char* sql;
+  bool limitar;
+  const char* enviada;  // the query's SQL as the invocation set it
+};
+void PrintTo(const SqlDaLista& caso, std::ostream* os) {
+  *os << caso.sql << (caso.limitar ? " (limitar)" : "");
+}
+
+class SqlDaListaTest : public BuscaTest, public ::testing::WithParamInterface<SqlDaLista> {};
+
+TEST_P(SqlDaListaTest, TheFinalSemicolonGoesAndTheCapComesUnlessTheSqlHasItsOwnLimit) {
+  QString enviada;
+  NaMensagemDeListaVazia([&] { enviada = FormL->QueryLoc.SQL(); });
+  EXPECT_FALSE(Buscar(GetParam().sql, false, GetParam().limitar));
+  EXPECT_EQ(enviada, GetParam().enviada);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, SqlDaListaTest,
+    ::testing::Values(
+        SqlDaLista{kListaVazia, true,
+                   "select famcod, famdes from vazia where famdes like :0 order by famdes limit "
+                   "50;"},
+        SqlDaLista{kListaVazia, false,
+                   "select famcod, famdes from vazia where famdes like :0 order by famdes"},
+        SqlDaLista{"select famcod, famdes from vazia where famdes like :0 order by famdes limit 5;",
+                   true,
+                   "select famcod, famdes from vazia where famdes like :0 order by famdes limit "
+                   "5"}));
+
+TEST_F(BuscaTest, ALimitInCapitalsStillGetsTheCapAndTheServerRefusesBoth) {
+  try {
+    Buscar("select famcod, famdes from familias where famdes like :0 order by famdes LIMIT 5");
+    FAIL() << "the SQL with two limits opened";
+  } catch (const EDatabaseError& erro) {
+    EXPECT_TRUE(erro.Message().startsWith("Erro na abertura da tabela"));
+    EXPECT_TRUE(erro.Message().endsWith("LIMIT 5 limit 50;")) << erro.Message().toStdString();
+  }
+  EsperarFim(nullptr);
+}
+
+TEST_F(BuscaTest, AnEmptyListShowsTheMessageFirstThenEmptiesTheEdits) {
+  fCodigo->SetText("99");
+  fDescricao->SetText("antiga");
+  fForm->FocusControl(fProximo);
+  NaMensagemDeListaVazia([&] {
+    EXPECT_EQ(fCodigo->Text(), "99");
+    EXPECT_EQ(fDescricao->Text(), "antiga");
+  });
+  EXPECT_FALSE(Buscar(kListaVazia));
+  EXPECT_EQ(fCodigo->Text(), "");
+  EXPECT_EQ(fDescricao->Text(), "");
+  EXPECT_EQ(fForm->ActiveControl(), fCodigo);
+  EXPECT_FALSE(NaoPassouOnEnter);
+  EsperarFim(nullptr);
+}
+
+TEST_F(BuscaTest, AnEmptyListSetsADataAwareCodeToNullAndFocusesItsControl) {
+  TFDQuery dados(&Conexao().Conexao());
+  dados.SetSQL("select famcod from familias where famcod = 7");
+  dados.CachedUpdates = true;
+  dados.Open();
+  TDataSource fonte;
+  fonte.SetDataSet(&dados);
+  auto* codigoDB = new TDBEdit;
+  fForm->layout()->addWidget(codigoDB);
+  codigoDB->SetDataSource(&fonte);
+  codigoDB->SetDataField("famcod");
+  dados.Edit();
+  NaMensagemDeListaVazia();
+  EXPECT_FALSE(
+      OnClickDoBotaoLook(nullptr, {codigoDB}, {fDescricao}, kListaVazia, false, true, true));
+  EXPECT_TRUE(dados.FieldByName("famcod")->IsNull());
+  EXPECT_EQ(codigoDB->Text(), "");
+  EXPECT_EQ(fForm->ActiveControl(), codigoDB);
+}
+
+TEST_F(BuscaTest, ADataAwareCodeTakesTheChosenCodeThroughItsField) {
+  TFDQuery dados(&Conexao().Conexao());
+  dados.SetSQL("select famcod from familias where famcod = 7");
+  dados.CachedUpdates = true;
+  dados.Open();
+  TDataSource fonte;
+  fonte.SetDataSet(&dados);
+  TDBEdit codigoDB;
+  codigoDB.SetDataSource(&fonte);
+  codigoDB.SetDataField("famcod");
+  // Browsing, the field takes no value: the error reaches the caller and the window is gone.
+  NaJanela([](TFormL* form) { Escolher(form, 2); });
+  EXPECT_THROW(OnClickDoBotaoLook(nullptr, {&codigoDB}, {fDescricao}, kListaFam, false, true, true),
+               EDatabaseError);
+  EsperarFim(nullptr);
+  dados.Edit();
+  NaJanela([](TFormL* form) { Escolher(form, 2); });
+  EXPECT_TRUE(OnClickDoBotaoLook(nullptr, {&codigoDB}, {fDescricao}, kListaFam, false, true, true));
+  EXPECT_EQ(dados.FieldByName("famcod")->Value(), Variant(12));
+  EXPECT_EQ(codigoDB.Text(), "12");
+  EXPECT_EQ(fDescricao->Text(), "MACARRÃO");
+}
+
+TEST_F(BuscaTest, ListsOutsideTheLimitsAreRefusedBeforeAnyQuery) {
+  EXPECT_THROW(OnClickDoBotaoLook(nullptr, {}, {fDescricao}, kListaFam, false, true, true),
+               ERangeError);
+  EXPECT_THROW(OnClickDoBotaoLook(nullptr, TControlesCodigo(257, fCodigo), {fDescricao}, kListaFam,
+                                  false, true, true),
+               ERangeError);
+  EXPECT_THROW(Buscar(""), ERangeError);
+  EXPECT_FALSE(BotaoAtivo);
+}
+
+// --- Grid columns ---
+
+struct Larguras {
+  const char* sql;
+  std::vector<int> pixels;
+};
+void PrintTo(const Larguras& caso, std::ostream* os) {
+  *os << caso.sql;
+}
+
+class LargurasTest : public BuscaTest, public ::testing::WithParamInterface<Larguras> {};
+
+TEST_P(LargurasTest, ColumnsAreSevenPixelsPerCharacterAndTheLastFillsTheGrid) {
+  Conexao().Executar(
+      "drop table if exists larguras; create temp table larguras (v10 varchar(10), v60 "
+      "varchar(60), ts timestamp, b boolean, n numeric(10,2));"
+      "insert into larguras values ('a', 'b', now(), true, 1)");
+  std::vector<int> pixels;
+  int grade = 0;
+  NaJanela([&](TFormL* form) {
+    grade = form->DBGridB->width();
+    for (int i = 0; i < form->DBGridB->ColumnCount(); ++i) {
+      pixels.push_back(form->DBGridB->Columns(i)->Width());
+    }
+    form->close();
+  });
+  Buscar(GetParam().sql);
+  EXPECT_EQ(grade, 670);
+  EXPECT_EQ(pixels, GetParam().pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, LargurasTest,
+    ::testing::Values(
+        Larguras{"select v10, v60, ts, b, n, v60 from larguras where v10 like :0 order by v10",
+                 {70, 245, 154, 35, 14, 245}},
+        Larguras{"select v10, v60 from larguras where v10 like :0 order by v10", {70, 578}}));
+
+TEST_F(BuscaTest, TitlesAndWidthsComeFromTheDataSourceWhenItHasTheField) {
+  TFDQuery dados(&Conexao().Conexao());
+  dados.SetSQL("select 1 as famcod");
+  dados.Open();
+  dados.FieldByName("famcod")->DisplayLabel = "Código";
+  dados.FieldByName("famcod")->DisplayWidth = 6;
+  TDataSource fonte;
+  fonte.SetDataSet(&dados);
+  QStringList titulos;
+  int largura = 0;
+  NaJanela([&](TFormL* form) {
+    for (int i = 0; i < form->DBGridB->ColumnCount(); ++i) {
+      titulos << form->DBGridB->Columns(i)->Title.Caption;
+    }
+    largura = form->DBGridB->Columns(0)->Width();
+    form->close();
+  });
+  OnClickDoBotaoLook(&fonte, {fCodigo}, {fDescricao},
+                     "select famcod, famdes as descrição from familias where famdes like :0 "
+                     "order by famdes",
+                     false, true, true);
+  EXPECT_EQ(titulos, (QStringList{"Código", "Descrição"}));
+  EXPECT_EQ(largura, 42);
+}
+
+// --- The multi-select search ---
+
+class BuscaAvancadaTest : public BuscaTest {
+ protected:
+  bool BuscarVarios(const QString& sql, bool limitar = true) {
+    return OnClickDoBotaoLookAvancado(nullptr, {fCodigo}, {fDescricao}, sql, false, true, limitar);
+  }
+  // Answers the multi-select window: `acao` runs on it once it is open.
+  static void NaJanelaAvancada(std::function<void(TFormLAvanc*)> acao) {
+    AoAbrirModal([acao](QWidget* janela) {
+      auto* form = qobject_cast<TFormLAvanc*>(janela);
+      ASSERT_NE(form, nullptr);
+      EXPECT_EQ(form, FormLAvanc);
+      EXPECT_TRUE(BotaoAtivo);
+      acao(form);
+    });
+  }
+  // Marks the rows at the positions, from 1, with Space on the check column.
+  static void Marcar(TFormLAvanc* form, std::initializer_list<int> linhas) {
+    for (int linha : linhas) {
+      form->QueryLoc.SetRecNo(linha);
+      QTest::keyClick(form->DBGridB, Qt::Key_Space);
+    }
+  }
+};
+
+TEST_F(BuscaAvancadaTest, SeveralMarkedRowsGiveTheMultiValueForm) {
+  QPointer<QWidget> janela;
+  NaJanelaAvancada([&](TFormLAvanc* form) {
+    janela = form;
+    // The SQL's own descending order makes the sort on show ascending: 4, 7, 12, 15.
+    Marcar(form, {1, 2, 3});
+    QTest::keyClick(form->DBGridB, Qt::Key_Return);
+  });
+  EXPECT_TRUE(BuscarVarios(
+      "select famcod, famdes from familias where famdes like :0 order by famdes desc;"));
+  EXPECT_EQ(fCodigo->Text(), "VÁRIOS");
+  EXPECT_EQ(fDescricao->Text(), "4,7,12");
+  EXPECT_FALSE(NaoPassouOnEnter);
+  EsperarFim(janela);
+}
+
+TEST_F(BuscaAvancadaTest, OneMarkedRowIsASingleChoice) {
+  NaJanelaAvancada([](TFormLAvanc* form) {
+    Marcar(form, {2});
+    QTest::keyClick(form->DBGridB, Qt::Key_Return);
+  });
+  EXPECT_TRUE(BuscarVarios(kListaFam));
+  EXPECT_EQ(fCodigo->Text(), "12");  // listed descending by famcod on show: 15, 12, 7, 4
+  EXPECT_EQ(fDescricao->Text(), "MACARRÃO");
+}
+
+TEST_F(BuscaAvancadaTest, ACancelReturnsFalseWithTheFocusOnTheCode) {
+  fForm->FocusControl(fProximo);
+  NaJanelaAvancada([](TFormLAvanc* form) {
+    Marcar(form, {1});
+    QTest::keyClick(form->DBGridB, Qt::Key_Escape);
+  });
+  EXPECT_FALSE(BuscarVarios(kListaFam));
+  EXPECT_EQ(fCodigo->Text(), "");
+  EXPECT_EQ(fForm->ActiveControl(), fCodigo);
+}
+
+struct SqlComMarca {
+  const char* sql;
+  const char* enviada;
+};
+void PrintTo(const SqlComMarca& caso, std::ostream* os) {
+  *os << caso.sql;
+}
+
+class SqlComMarcaTest : public BuscaAvancadaTest,
+                        public ::testing::WithParamInterface<SqlComMarca> {};
+
+TEST_P(SqlComMarcaTest, TheCheckColumnGoesInFrontOfTheSelectList) {
+  QString enviada;
+  NaMensagemDeListaVazia([&] { enviada = FormLAvanc->QueryLoc.SQL(); });
+  EXPECT_FALSE(BuscarVarios(GetParam().sql, false));
+  EXPECT_EQ(enviada, GetParam().enviada);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, SqlComMarcaTest,
+    ::testing::Values(
+        SqlComMarca{kListaVazia,
+                    "select cast('' as varchar(1)) as check, famcod, famdes from vazia where "
+                    "famdes like :0 order by famdes"},
+        SqlComMarca{"SELECT famcod, famdes FROM vazia WHERE famdes LIKE :0 ORDER BY famdes",
+                    // Without a lower-case "select" the first six characters go.
+                    "select cast('' as varchar(1)) as check,  famcod, famdes FROM vazia WHERE "
+                    "famdes LIKE :0 ORDER BY famdes"}));
+
+// --- The filtered search ---
+
+}  // namespace
+
+// The binder's filtered search, reached as its friend.
+struct LookupFiltradoTeste {
+  static bool Buscar(TEdit* codigo, TEdit* descricao, const QString& sql) {
+    TBitBtn botao;
+    TCriadorLookup lookup(codigo, {descricao}, &botao, [](QObject*, uint8_t) { return QString(); });
+    return lookup.OnClickDoBotaoLookFiltrado({codigo}, {descricao}, sql);
+  }
+};
+
+namespace {
+// Closes any modal window that opens within a second and counts it.
+class GuardaDeJanela {
+ public:
+  GuardaDeJanela() {
+    QObject::connect(&fTimer, &QTimer::timeout, [this] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        ++abertas;
+        modal->close();
+      }
+    });
+    fTimer.start(20);
+    QTimer::singleShot(1000, &fTimer, &QTimer::stop);
+  }
+  int abertas = 0;
+
+ private:
+  QTimer fTimer;
+};
+
+TEST_F(BuscaTest, FilteredASingleMatchIsTakenWithoutAWindow) {
+  fCodigo->SetText("15");
+  GuardaDeJanela guarda;
+  EXPECT_TRUE(LookupFiltradoTeste::Buscar(fCodigo, fDescricao, kListaFam));
+  EXPECT_EQ(guarda.abertas, 0);
+  EXPECT_EQ(fCodigo->Text(), "15");
+  EXPECT_EQ(fDescricao->Text(), "ÓLEO");
+  EXPECT_TRUE(NaoPassouOnEnter);
+  EsperarFim(nullptr);
+}
+
+TEST_F(BuscaTest, FilteredACodeThatMatchesNothingOffersTheWholeList) {
+  fCodigo->SetText("99");
+  int linhas = 0;
+  NaJanela([&](TFormL* form) {
+    linhas = form->QueryLoc.RecordCount();
+    EXPECT_EQ(form->DBGridB->ColumnCount(), 2);
+    Escolher(form, 2);
+  });
+  EXPECT_TRUE(LookupFiltradoTeste::Buscar(fCodigo, fDescricao, kListaFam));
+  EXPECT_EQ(linhas, 4);
+  EXPECT_EQ(fCodigo->Text(), "7");  // listed by famcod
+  EXPECT_EQ(fDescricao->Text(), "FEIJÃO");
+}
+
+TEST_F(BuscaTest, FilteredAWholeListOfOneRowIsTakenWithoutAWindow) {
+  Conexao().Executar("delete from familias where famcod <> 4");
+  fCodigo->SetText("99");
+  GuardaDeJanela guarda;
+  EXPECT_TRUE(LookupFiltradoTeste::Buscar(fCodigo, fDescricao, kListaFam));
+  EXPECT_EQ(guarda.abertas, 0);
+  EXPECT_EQ(fCodigo->Text(), "4");
+}
+
+TEST_F(BuscaTest, FilteredAnEmptyTableShowsTheMessageAndEmptiesTheEdits) {
+  fCodigo->SetText("15");
+  fDescricao->SetText("antiga");
+  fForm->FocusControl(fProximo);
+  NaMensagemDeListaVazia();
+  EXPECT_FALSE(LookupFiltradoTeste::Buscar(fCodigo, fDescricao, kListaVazia));
+  EXPECT_EQ(fCodigo->Text(), "");
+  EXPECT_EQ(fDescricao->Text(), "");
+  EXPECT_EQ(fForm->ActiveControl(), fCodigo);
+}
+
+TEST_F(BuscaTest, FilteredDoesNothingWithoutACodeOrWhileASearchRuns) {
+  GuardaDeJanela guarda;
+  EXPECT_FALSE(LookupFiltradoTeste::Buscar(fCodigo, fDescricao, kListaVazia));
+  fCodigo->SetText("15");
+  BotaoAtivo = true;
+  EXPECT_FALSE(LookupFiltradoTeste::Buscar(fCodigo, fDescricao, kListaVazia));
+  EXPECT_EQ(guarda.abertas, 0);
+  EXPECT_EQ(fCodigo->Text(), "15");
+  EXPECT_FALSE(NaoPassouOnEnter);
+}
+
+struct PrimeiroCampo {
+  const char* sql;
+  const char* campo;
+};
+void PrintTo(const PrimeiroCampo& caso, std::ostream* os) {
+  *os << caso.sql;
+}
+
+class PrimeiroCampoTest : public ::testing::TestWithParam<PrimeiroCampo> {};
+
+TEST_P(PrimeiroCampoTest, IsTheFirstSelectItemWithoutItsAlias) {
+  EXPECT_EQ(retornaPrimeiroCampo(GetParam().sql), GetParam().campo);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, PrimeiroCampoTest,
+    ::testing::Values(
+        PrimeiroCampo{"select secpcod as Codigo        ,secpdes as Descrição from secp where "
+                      "secpdes like :0",
+                      "secpcod"},
+        PrimeiroCampo{"select famcod,famdes from fam where famdes like :0 order by famdes",
+                      "famcod"},
+        PrimeiroCampo{"select famcod from fam where famcod like :0", ""},
+        PrimeiroCampo{"SELECT famcod, famdes FROM fam", ""}));
+}  // namespace
