@@ -2,6 +2,8 @@
 #include "app/UnPrincipal.h"
 #include "common/Eventos.h"
 #include "common/UnDM.h"
+#include "common/UnMens.h"
+#include "lookup/UnL.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Application.h"
 #include "tests/support/Banco.h"
@@ -211,5 +213,107 @@ TEST_F(LookupsTest, TypingALetterChangesNothing) {
   Mostrar();
   Digitar(fForm->EditMarca, "1a2");
   EXPECT_EQ(fForm->EditMarca->Text(), "12");
+}
+// The search window that a lookup opened.
+TFormL* Busca(QWidget* modal) {
+  auto* busca = qobject_cast<TFormL*>(modal);
+  EXPECT_NE(busca, nullptr) << "expected the search window";
+  return busca;
+}
+
+TEST_F(LookupsTest, AnUnknownCodeOpensTheSearchOverTheWholeListAndEscKeepsTheFields) {
+  Mostrar();
+  const int fornecedores = banco::ConsultarComoAdmin("select count(*) from forn").toInt();
+  Digitar(fForm->EditForn, "999999");
+  QString titulo;
+  int linhas = -1;
+  AoAbrirModal([&](QWidget* modal) {
+    TFormL* busca = Busca(modal);
+    titulo = busca->windowTitle();
+    linhas = busca->QueryLoc.RecordCount();
+    QTest::keyClick(busca->DBGridB, Qt::Key_Escape);
+  });
+  Tab();
+  EXPECT_EQ(titulo, "Localização");
+  EXPECT_EQ(linhas, std::min(50, fornecedores));
+  EXPECT_EQ(fForm->EditForn->Text(), "999999");
+  EXPECT_EQ(fForm->EditFornDes->Text(), "");
+  EXPECT_EQ(fForm->ActiveControl(), fForm->EditForn);
+}
+
+TEST_F(LookupsTest, TheSpaceBarOpensTheSearchTypingNarrowsItAndEnterCopiesTheRowBack) {
+  Mostrar();
+  // Three letters that begin a brand's name.
+  const QString letras = banco::ConsultarComoAdmin(
+      "select upper(substr(marcasdes, 1, 3)) from marcas where marcasdes ~ '^[A-Za-z]{3}' order "
+      "by marcascod limit 1");
+  ASSERT_EQ(letras.size(), 3);
+  const int esperadas = std::min(50, banco::ConsultarComoAdmin("select count(*) from marcas where "
+                                                               "upper(marcasdes) like '%" +
+                                                               letras + "%'")
+                                         .toInt());
+  fForm->FocusControl(fForm->EditMarca);
+  int todas = -1;
+  int filtradas = -1;
+  QString codigo;
+  QString descricao;
+  AoAbrirModal([&](QWidget* modal) {
+    TFormL* busca = Busca(modal);
+    todas = busca->QueryLoc.RecordCount();
+    QTest::keyClick(busca->DBGridB, Qt::Key_Tab);  // onto the description column
+    QTest::keyClicks(busca->DBGridB, letras.toLower());
+    filtradas = busca->QueryLoc.RecordCount();
+    codigo = busca->QueryLoc.Fields(0)->AsString();
+    descricao = busca->QueryLoc.Fields(1)->AsString();
+    QTest::keyClick(busca->DBGridB, Qt::Key_Return);
+  });
+  auto contador = Contador();
+  QTest::keyClick(fForm->EditMarca, Qt::Key_Space);
+  EXPECT_EQ(filtradas, esperadas);
+  EXPECT_LT(filtradas, todas);
+  EXPECT_EQ(fForm->EditMarca->Text(), codigo);
+  EXPECT_EQ(fForm->EditMarcaDes->Text(), descricao.toUpper());  // the edit shows capitals
+  EXPECT_EQ(fForm->ActiveControl(), fForm->EditFam);
+  // The search moved the focus on while its window was still in charge: the brand code was not
+  // looked up again.
+  for (const QString& comando : contador.Comandos()) {
+    EXPECT_FALSE(comando.contains("marcascod =")) << comando.toStdString();
+  }
+}
+
+TEST_F(LookupsTest, Department5RestrictsTheSectionSearchToItsSections) {
+  Mostrar();
+  Digitar(fForm->EditDep, "5");
+  Tab();
+  QStringList codigos;
+  AoAbrirModal([&](QWidget* modal) {
+    TFormL* busca = Busca(modal);
+    for (busca->QueryLoc.First(); !busca->QueryLoc.Eof(); busca->QueryLoc.Next()) {
+      codigos << busca->QueryLoc.Fields(0)->AsString();
+    }
+    QTest::keyClick(busca->DBGridB, Qt::Key_Escape);
+  });
+  QTest::mouseClick(fForm->bbSecp, Qt::LeftButton);
+  codigos.sort();
+  EXPECT_EQ(codigos.join(u','),
+            banco::ConsultarComoAdmin("select string_agg(cast(secpcod as text), ',' order by "
+                                      "cast(secpcod as text)) from secp where secpdeppcod = 5"));
+}
+
+TEST_F(LookupsTest, AnEmptyListSaysSoAndEmptiesTheField) {
+  Mostrar();
+  fForm->EditDep->SetText("999999");  // no such department, so no section
+  fForm->EditSecp->SetText("3");
+  QString mensagem;
+  AoAbrirModal([&](QWidget* modal) {
+    auto* dialogo = qobject_cast<TFormMens*>(modal);
+    ASSERT_NE(dialogo, nullptr);
+    mensagem = dialogo->Memo1->Text();
+    dialogo->bbOk->click();
+  });
+  QTest::mouseClick(fForm->bbSecp, Qt::LeftButton);
+  EXPECT_EQ(mensagem, "Listagem vazia!");
+  EXPECT_EQ(fForm->EditSecp->Text(), "");
+  EXPECT_EQ(fForm->ActiveControl(), fForm->EditSecp);
 }
 }  // namespace

@@ -2,6 +2,7 @@
 // description snapshot, resolution of a code that is found, and the errors of leaving.
 #include "common/Eventos.h"
 #include "lookup/EventosLooKup.h"
+#include "lookup/UnL.h"
 #include "platform/Exception.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/Forms.h"
@@ -565,4 +566,119 @@ INSTANTIATE_TEST_SUITE_P(
                                  }},
                       Construcao{"no button", [](Montagem& m) { m.busca = nullptr; }}),
     [](const auto& info) { return "Caso" + std::to_string(info.index); });
+// The search window that the binder opened.
+TFormL* Busca(QWidget* modal) {
+  auto* busca = qobject_cast<TFormL*>(modal);
+  EXPECT_NE(busca, nullptr) << "expected the search window";
+  return busca;
+}
+
+struct Saida {
+  const char* descricao;
+  bool peloBotao;    // the code field is left for its search button
+  bool comDestaque;  // the binder has a highlight rule
+};
+void PrintTo(const Saida& s, std::ostream* os) {
+  *os << s.descricao;
+}
+
+class SaidaTest : public VinculoTest, public ::testing::WithParamInterface<Saida> {};
+
+TEST_P(SaidaTest, AnUnknownCodeOpensTheSearchAndAChoiceFillsTheField) {
+  const Saida& caso = GetParam();
+  Vincular();
+  if (caso.comDestaque) lookup->setDestaque("d", "SETE", 0x0000FF);
+  QWidget::setTabOrder(codigo, outroCodigo);
+  Mostrar();
+  Entrar(codigo);
+  QTest::keyClicks(codigo, "99");
+  bool destaque = false;
+  bool ativo = false;
+  AoAbrirModal([&](QWidget* modal) {
+    TFormL* busca = Busca(modal);
+    destaque = busca->usaDestaque && busca->campo == "d" && busca->condicaoCampo == "SETE";
+    ativo = BotaoAtivo;
+    QTest::keyClick(busca->DBGridB, Qt::Key_Return);
+  });
+  form.FocusControl(caso.peloBotao ? static_cast<QWidget*>(botao) : outroCodigo);
+  EXPECT_TRUE(ativo);
+  EXPECT_EQ(destaque, caso.comDestaque);
+  EXPECT_FALSE(BotaoAtivo);
+  EXPECT_TRUE(NaoPassouOnEnter);
+  // The list comes up sorted on its first column, descending.
+  EXPECT_EQ(codigo->Text(), "12");
+  EXPECT_EQ(descricao->Text(), "DOZE");
+  // Left for the button, the focus moves on after the choice (to the control after the code
+  // field); left for a field, it stays there.
+  EXPECT_EQ(form.ActiveControl(), outroCodigo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Saidas, SaidaTest,
+                         ::testing::Values(Saida{"to another field", false, false},
+                                           Saida{"to the search button", true, false},
+                                           Saida{"with a highlight rule", false, true}),
+                         [](const auto& info) { return "Caso" + std::to_string(info.index); });
+
+TEST_F(VinculoTest, AnyButtonOpensTheBindersOwnSearchWithoutTheHighlightRule) {
+  Vincular().setDestaque("d", "SETE", 0x0000FF);
+  Mostrar();
+  int linhas = -1;
+  bool destaque = true;
+  AoAbrirModal([&](QWidget* modal) {
+    TFormL* busca = Busca(modal);
+    linhas = busca->QueryLoc.RecordCount();
+    destaque = busca->usaDestaque;
+    QTest::keyClick(busca->DBGridB, Qt::Key_Escape);
+  });
+  EXPECT_FALSE(lookup->selecionar(outroBotao));
+  EXPECT_EQ(linhas, 2);
+  EXPECT_FALSE(destaque);
+  EXPECT_EQ(pedidos.value(kSQLListaBusca), 1);
+  EXPECT_EQ(pedidos.value(kSQLDescricao), 0);
+}
+
+TEST_F(VinculoTest, TheButtonsClickAndTheSpaceBarOpenTheSearch) {
+  Vincular();
+  Mostrar();
+  Entrar(codigo);
+  int buscas = 0;
+  const auto escolher = [&](QWidget* modal) {
+    ++buscas;
+    QTest::keyClick(Busca(modal)->DBGridB, Qt::Key_Return);
+  };
+  AoAbrirModal(escolher);
+  QTest::keyClick(codigo, Qt::Key_Space);
+  EXPECT_EQ(buscas, 1);
+  EXPECT_EQ(codigo->Text(), "12");
+  AoAbrirModal(escolher);
+  QTest::mouseClick(botao, Qt::LeftButton);
+  EXPECT_EQ(buscas, 2);
+  EXPECT_EQ(descricao->Text(), "DOZE");
+}
+
+TEST_F(VinculoTest, MultiSelectWithoutDigitsOpensTheMultiSelectSearch) {
+  Vincular().SetPermiteMultiSelecao(true);
+  Mostrar();
+  codigo->SetText("abc");
+  QString janela;
+  AoAbrirModal([&](QWidget* modal) {
+    janela = QString::fromLatin1(modal->metaObject()->className());
+    modal->close();
+  });
+  EXPECT_FALSE(lookup->selecionar(codigo));
+  EXPECT_EQ(janela, "TFormLAvanc");
+}
+
+TEST_F(VinculoTest, MultiSelectWithAnUnknownCodeOpensTheSingleChoiceSearch) {
+  Vincular().SetPermiteMultiSelecao(true);
+  Mostrar();
+  codigo->SetText("99");
+  QString janela;
+  AoAbrirModal([&](QWidget* modal) {
+    janela = QString::fromLatin1(modal->metaObject()->className());
+    modal->close();
+  });
+  EXPECT_FALSE(lookup->selecionar(codigo));
+  EXPECT_EQ(janela, "TFormL");
+}
 }  // namespace
