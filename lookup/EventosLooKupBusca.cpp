@@ -280,7 +280,7 @@ bool OnClickDoBotaoLookAvancado(TDataSource* Ds, const TControlesCodigo& Codigo,
   ValidarArgumentos(Codigo, EditDes, TextoSqlL);
   JanelaDaBusca<TFormLAvanc> janela(FormLAvanc);
   // The check column goes in front of the select list: what follows "select" and the one
-  // character after it (from the start of the text when there is no lower-case "select").
+  // character after it is kept (without a lower-case "select", all but the first six characters).
   const QString sql = SemPontoEVirgulaFinal(TextoSqlL);
   const QString comMarca = QStringLiteral("select cast('' as varchar(1)) as check, ") +
                            sql.mid(sql.indexOf(QStringLiteral("select")) + 7);

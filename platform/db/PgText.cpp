@@ -4,6 +4,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -166,13 +167,12 @@ double ReadFloat(std::string_view text) {
 
 int MoneyDecimals(std::string_view textOfOne) {
   // The digits after the decimal separator that follows the 1; no grouping separator in a 1.
-  size_t at = textOfOne.find('1');
-  if (at == std::string_view::npos) Malformed(textOfOne, "um valor monetário válido");
-  for (++at; at < textOfOne.size() && !IsDigit(textOfOne[at]); ++at) {
-  }
-  int decimals = 0;
-  for (; at < textOfOne.size() && IsDigit(textOfOne[at]); ++at) ++decimals;
-  return decimals;
+  const size_t one = textOfOne.find('1');
+  if (one == std::string_view::npos) Malformed(textOfOne, "um valor monetário válido");
+  const std::string_view after = textOfOne.substr(one + 1);
+  const size_t first = after.find_first_of("0123456789");
+  if (first == std::string_view::npos) return 0;
+  return int(std::min(after.find_first_not_of("0123456789", first), after.size()) - first);
 }
 
 std::string MoneyDecimal(std::string_view text, int decimals) {

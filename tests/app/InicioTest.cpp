@@ -21,6 +21,10 @@ struct Inicio {
   bool sessaoAberta;
 };
 
+void PrintTo(const Inicio& i, std::ostream* os) {
+  *os << i.descricao;
+}
+
 QStringList Com(QStringList argumentos, int posicao, const QString& valor) {
   argumentos[posicao - 1] = valor;
   return argumentos;

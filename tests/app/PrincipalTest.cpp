@@ -203,6 +203,10 @@ struct Impressao {
   QMap<QString, QString> parametros;
 };
 
+void PrintTo(const Impressao& i, std::ostream* os) {
+  *os << i.descricao;
+}
+
 class ImpressaoTest : public JanelaTest, public ::testing::WithParamInterface<Impressao> {};
 
 TEST_P(ImpressaoTest, StartsTheViewerWithTheReportTheFormatAndTheFourteenParameters) {

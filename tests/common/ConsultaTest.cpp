@@ -82,6 +82,10 @@ struct Substituto {
   const char* texto;  // ConverterValoresString
 };
 
+void PrintTo(const Substituto& s, std::ostream* os) {
+  *os << s.coluna;
+}
+
 class SubstitutoTest : public ConsultaTest, public ::testing::WithParamInterface<Substituto> {};
 
 TEST_P(SubstitutoTest, ANullColumnGivesTheSubstituteOfItsType) {

@@ -73,6 +73,10 @@ struct Caso {
   bool sai;    // takes the normal colours
 };
 
+void PrintTo(const Caso& c, std::ostream* os) {
+  *os << c.nome;
+}
+
 template <class Controle>
 Caso Controle_(const char* nome, bool habilitado, bool entra, bool sai) {
   return {nome, [habilitado] { return std::make_unique<AmostraDeControle<Controle>>(habilitado); },
@@ -123,6 +127,10 @@ struct Tecla {
   bool passa;
 };
 
+void PrintTo(const Tecla& t, std::ostream* os) {
+  *os << "character " << int(t.tecla.unicode());
+}
+
 class OnKeyPressDosNumerosTest : public ::testing::TestWithParam<Tecla> {};
 
 TEST_P(OnKeyPressDosNumerosTest, OnlyDigitsCommaBackspaceAndEnterPass) {
@@ -144,6 +152,10 @@ struct Texto {
   const char* entrada;
   const char* saida;
 };
+
+void PrintTo(const Texto& t, std::ostream* os) {
+  *os << '"' << t.entrada << '"';
+}
 
 class SomenteNumerosTest : public ::testing::TestWithParam<Texto> {};
 

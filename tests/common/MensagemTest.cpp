@@ -26,6 +26,10 @@ struct Arranjo {
   int resultadoDoFoco;  // Enter on the focused button
 };
 
+void PrintTo(const Arranjo& a, std::ostream* os) {
+  *os << "kind " << int(a.tipo);
+}
+
 class ArranjoTest : public ::testing::TestWithParam<Arranjo> {};
 
 const QStringList kBotoes{"bbSim", "bbNao", "bbCancel", "bbOk"};
@@ -109,6 +113,10 @@ struct Acao {
   std::function<void(TFormMens*)> fazer;
   int resultado;
 };
+
+void PrintTo(const Acao& a, std::ostream* os) {
+  *os << a.descricao;
+}
 
 void Clicar(TFormMens* form, const char* botao) {
   QTest::mouseClick(form->findChild<TButton*>(botao), Qt::LeftButton);

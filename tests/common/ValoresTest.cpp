@@ -15,6 +15,10 @@ struct Formatado {
   const char* texto;
 };
 
+void PrintTo(const Formatado& f, std::ostream* os) {
+  *os << '"' << f.texto << '"';
+}
+
 class FormataValorEmStringTest : public ::testing::TestWithParam<Formatado> {};
 
 TEST_P(FormataValorEmStringTest, GivesTheBrazilianTextOfTheKind) {
@@ -45,6 +49,10 @@ struct Vazio {
   Variant valor;
   bool nulo;
 };
+
+void PrintTo(const Vazio& v, std::ostream* os) {
+  *os << "kind " << int(v.valor.VarType());
+}
 
 class ValorNullTest : public ::testing::TestWithParam<Vazio> {};
 

@@ -109,6 +109,32 @@ TEST_F(BuscaTest, AChosenRowIsCopiedBackAndTheWindowIsReleased) {
   EsperarFim(janela);
 }
 
+TEST_F(BuscaTest, AHighlightRuleIsHandedToTheWindow) {
+  const TLookupDestaque destaque("famdes", "ARROZ", 0x0000FF);
+  bool usaDestaque = false;
+  QString campo;
+  QString condicao;
+  TColor cor = 0;
+  NaJanela([&](TFormL* form) {
+    usaDestaque = form->usaDestaque;
+    campo = form->campo;
+    condicao = form->condicaoCampo;
+    cor = form->corDeDestaque;
+    form->close();
+  });
+  OnClickDoBotaoLook(nullptr, {fCodigo}, {fDescricao}, kListaFam, false, true, true, &destaque);
+  EXPECT_TRUE(usaDestaque);
+  EXPECT_EQ(campo, "famdes");
+  EXPECT_EQ(condicao, "ARROZ");
+  EXPECT_EQ(cor, 0x0000FFu);
+  NaJanela([&](TFormL* form) {
+    usaDestaque = form->usaDestaque;
+    form->close();
+  });
+  Buscar(kListaFam);
+  EXPECT_FALSE(usaDestaque);
+}
+
 TEST_F(BuscaTest, ChoosingTheCodeAlreadyShownRefreshesTheDescriptionsAndReturnsFalse) {
   fCodigo->SetText("7");
   fDescricao->SetText("velha");

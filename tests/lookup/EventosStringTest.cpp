@@ -8,6 +8,13 @@
 #include <ostream>
 
 namespace {
+// Every test starts from the shared lookup state's start values.
+template <typename Caso>
+class ComEstadoInicial : public ::testing::TestWithParam<Caso> {
+ protected:
+  void SetUp() override { ReiniciarEstadoLookup(); }
+};
+
 struct PosUltimo {
   const char* procurado;
   const char* texto;
@@ -17,7 +24,7 @@ void PrintTo(const PosUltimo& c, std::ostream* os) {
   *os << '"' << c.procurado << "\" in \"" << c.texto << '"';
 }
 
-class RetornaPosUltimoTest : public ::testing::TestWithParam<PosUltimo> {};
+class RetornaPosUltimoTest : public ComEstadoInicial<PosUltimo> {};
 
 TEST_P(RetornaPosUltimoTest, GivesTheLastOccurrenceFromOne) {
   EXPECT_EQ(retornaPosUltimo(GetParam().procurado, GetParam().texto), GetParam().posicao);
@@ -40,7 +47,7 @@ void PrintTo(const Palavra& c, std::ostream* os) {
   *os << '\'' << c.posicao << "' on \"" << c.texto << '"';
 }
 
-class ApagaPalavraTest : public ::testing::TestWithParam<Palavra> {};
+class ApagaPalavraTest : public ComEstadoInicial<Palavra> {};
 
 TEST_P(ApagaPalavraTest, RemovesOneWordKeepingTheDelimiter) {
   EXPECT_EQ(ApagaPalavra(QString::fromUtf8(GetParam().texto), QChar(GetParam().posicao)),
@@ -71,11 +78,7 @@ void PrintTo(const Reescrita& c, std::ostream* os) {
   *os << c.nome;
 }
 
-// Every test starts from the shared lookup state's start values.
-class ReescritaTest : public ::testing::TestWithParam<Reescrita> {
- protected:
-  void SetUp() override { ReiniciarEstadoLookup(); }
-};
+class ReescritaTest : public ComEstadoInicial<Reescrita> {};
 
 TEST_P(ReescritaTest, MovesTheSearchAndTheOrderOntoTheColumn) {
   const Reescrita& c = GetParam();
@@ -154,10 +157,7 @@ void PrintTo(const ForaDoFormato& c, std::ostream* os) {
   *os << c.nome;
 }
 
-class ForaDoFormatoTest : public ::testing::TestWithParam<ForaDoFormato> {
- protected:
-  void SetUp() override { ReiniciarEstadoLookup(); }
-};
+class ForaDoFormatoTest : public ComEstadoInicial<ForaDoFormato> {};
 
 TEST_P(ForaDoFormatoTest, RaisesOneErrorSayingWhatIsMissing) {
   const ForaDoFormato& c = GetParam();

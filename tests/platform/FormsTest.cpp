@@ -262,6 +262,10 @@ struct Tecla {
   int caractere;
 };
 
+void PrintTo(const Tecla& t, std::ostream* os) {
+  *os << "key " << int(t.key) << ", modifiers " << int(t.modifiers);
+}
+
 class KeyCharTest : public ::testing::TestWithParam<Tecla> {};
 
 TEST_P(KeyCharTest, KeysReachHandlersAsTheCharactersTheyType) {

@@ -50,6 +50,10 @@ struct TipoDoParametro {
   const char* tipo;  // as pg_typeof names it
 };
 
+void PrintTo(const TipoDoParametro& t, std::ostream* os) {
+  *os << t.tipo;
+}
+
 class ParametroTest : public TFDQueryTest, public ::testing::WithParamInterface<TipoDoParametro> {};
 
 TEST_P(ParametroTest, AValueTravelsAsItsKindAndComesBackUnchanged) {

@@ -11,6 +11,10 @@ struct Conversao {
   std::optional<int32_t> valor;
 };
 
+void PrintTo(const Conversao& c, std::ostream* os) {
+  *os << '"' << c.texto << '"';
+}
+
 class StrToIntTest : public ::testing::TestWithParam<Conversao> {};
 
 TEST_P(StrToIntTest, ConvertsDecimalIntegersOrNamesTheTextInTheError) {

@@ -37,6 +37,10 @@ struct TextoDeData {
   const char* texto;
 };
 
+void PrintTo(const TextoDeData& t, std::ostream* os) {
+  *os << t.texto;
+}
+
 class DateTimeToStrTest : public ::testing::TestWithParam<TextoDeData> {};
 
 TEST_P(DateTimeToStrTest, ShortDateThenLongTimeUnlessMidnight) {
@@ -109,6 +113,10 @@ struct TextoDeValor {
   const char* texto;
 };
 
+void PrintTo(const TextoDeValor& t, std::ostream* os) {
+  *os << '"' << t.texto << '"';
+}
+
 class VarToStrTest : public ::testing::TestWithParam<TextoDeValor> {};
 
 TEST_P(VarToStrTest, BrazilianTextWithoutGrouping) {
@@ -132,6 +140,10 @@ struct NumeroFormatado {
   Variant valor;
   const char* texto;
 };
+
+void PrintTo(const NumeroFormatado& n, std::ostream* os) {
+  *os << n.formato << " gives " << n.texto;
+}
 
 class FormatNumberTest : public ::testing::TestWithParam<NumeroFormatado> {};
 

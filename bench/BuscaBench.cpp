@@ -1,0 +1,118 @@
+// One keystroke of the search window against the bare execution of the same SQL, over the demo
+// database's products (1,000,000 at benchmark size; see docs/performance.md). Skipped when the
+// connected database has no product table.
+#include "bench/Registro.h"
+#include "common/Eventos.h"
+#include "common/UnDM.h"
+#include "lookup/UnL.h"
+
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+
+namespace {
+// The product list as a search invocation leaves it: capped at 50 rows. Columns 1 and 2 both show
+// the description, so a key typed in each of them in turn rewrites the SQL every time, to the same
+// text.
+constexpr const char* kListaProdutos =
+    "select procod as Código, prodes as Descrição, prodes as Nome from pro "
+    "where cast(prodes as varchar(254)) like :0 order by prodes limit 50";
+constexpr const char* kTecla = "a";
+constexpr const char* kPadrao = "%A%";  // what the window binds for that key
+
+bool TemProdutos() {
+  PGresult* result = PQexec(DM->FDConnection1.Handle(), "select to_regclass('pro') is not null");
+  const bool tem = PQresultStatus(result) == PGRES_TUPLES_OK && *PQgetvalue(result, 0, 0) == 't';
+  PQclear(result);
+  return tem;
+}
+
+// The key typed in a column of the window.
+void Digitar(TFormL& janela, int coluna) {
+  janela.DBGridB->SetSelectedIndex(coluna);  // clears the search text
+  QKeyEvent tecla(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QString::fromLatin1(kTecla));
+  QApplication::sendEvent(janela.DBGridB, &tecla);
+}
+
+// The search window over the product list, shown with the focus in its grid, after one key typed
+// in column 1. Destroyed with the application, before the data module's connection closes.
+TFormL* sJanela = nullptr;
+
+TFormL& Janela() {
+  if (!sJanela) {
+    sJanela = new TFormL();
+    qAddPostRoutine([] {
+      delete sJanela;
+      sJanela = nullptr;
+    });
+    TFormL& form = *sJanela;
+    form.buscaNovamenteOnShow = false;
+    form.QueryLoc.SetSQL(QString::fromUtf8(kListaProdutos));
+    form.QueryLoc.Params()[0].Value = QStringLiteral("%");
+    sql_OpenQuery(form.QueryLoc);
+    for (int i = 0; i < form.QueryLoc.FieldCount(); ++i) {
+      TColumn* coluna = form.DBGridB->AddColumn();
+      coluna->FieldName = form.QueryLoc.Fields(i)->FieldName();
+      coluna->Title.Caption = coluna->FieldName;
+      coluna->SetWidth(200);
+    }
+    form.show();
+    form.FocusControl(form.DBGridB);
+    QApplication::processEvents();
+    Digitar(form, 1);
+  }
+  return *sJanela;
+}
+
+// A key in the column that was not searched last: rewrite, re-query of the capped list, and,
+// when `pintar`, the grid painted with the new rows.
+void Teclas(benchmark::State& state, bool pintar) {
+  if (!TemProdutos()) {
+    state.SkipWithError("no product table: load the demo database (docs/performance.md)");
+    return;
+  }
+  TFormL& janela = Janela();
+  int coluna = 1;
+  for (auto _ : state) {
+    coluna = 3 - coluna;
+    Digitar(janela, coluna);
+    if (pintar) janela.DBGridB->viewport()->repaint();
+  }
+  if (janela.QueryLoc.Params()[0].Value.AsText() != QString::fromLatin1(kPadrao) ||
+      janela.QueryLoc.RecordCount() != 50) {
+    state.SkipWithError("the key did not search the list as expected");
+  }
+}
+
+void TeclaNaJanela(benchmark::State& state) {
+  Teclas(state, true);
+}
+
+void TeclaSemPintura(benchmark::State& state) {
+  Teclas(state, false);
+}
+
+// The SQL that keystroke runs, through libpq alone, with the same pattern.
+void ConsultaPorLibpq(benchmark::State& state) {
+  if (!TemProdutos()) {
+    state.SkipWithError("no product table: load the demo database (docs/performance.md)");
+    return;
+  }
+  TFDQuery& query = Janela().QueryLoc;
+  const QByteArray sql = query.Text().toUtf8();
+  const char* valores[] = {kPadrao};
+  for (auto _ : state) {
+    PQclear(PQexecParams(DM->FDConnection1.Handle(), sql.constData(), 1, nullptr, valores, nullptr,
+                         nullptr, 0));
+  }
+}
+
+const bool kRegistrados = [] {
+  Registrar("TeclaNaJanela", TeclaNaJanela, benchmark::kMillisecond);
+  Registrar("TeclaSemPintura", TeclaSemPintura, benchmark::kMillisecond);
+  Registrar("TeclaConsultaPorLibpq", ConsultaPorLibpq, benchmark::kMillisecond);
+  return true;
+}();
+}  // namespace
