@@ -105,6 +105,72 @@ int32_t CodigoDoFiltro(const TEdit* edit) {
   return TryStrToInt(edit->Text()).value_or(0);
 }
 
+// The SQL of a lookup that depends on no other field, exactly as the database expects it.
+struct SqlLookup {
+  TEdit* Form::*codigo;
+  const char* descricao;  // by code, :0
+  const char* lista;      // code and description, description like :0
+};
+
+const SqlLookup kSqlLookups[] = {
+    {&Form::EditEmp,
+     "select pardes as Descrição from emp join par on parcod = empparcod where parcod =:0 ",
+     "select parcod as Código, pardes as Descrição from emp join par on parcod = empparcod where "
+     "cast(pardes as varchar(254)) like :0 order by pardes"},
+    {&Form::EditForn,
+     "Select pardes from par join forn on parcod = :0 and parcod = forparcod Order By pardes",
+     "Select parcod,pardes as Descrição, parfan as Fantasia, parcnpjcpf as CNPJ, parierg as IE, "
+     "mundes as Município, munufsigla as UF from par join forn on pardes like :0 and parcod = "
+     "forparcod join mun on parmuncod=muncod Order By pardes"},
+    {&Form::EditDep, "select deppdes from depp where deppcod=:0 order by deppdes",
+     "select deppcod as Codigo,deppdes as Descrição from depp where deppdes like :0 order by "
+     "deppdes"},
+    {&Form::EditMarca, "select marcasdes as Descrição from marcas where marcascod =:0 ",
+     "select marcascod as Código, marcasdes as Descrição from marcas where cast(marcasdes as "
+     "varchar(254)) like :0 order by marcasdes"},
+    {&Form::EditFam,
+     "select distinct famdes as Descrição from fam      join pro on famcod = profamcod where "
+     "famcod =:0 ",
+     "select distinct famcod as CodFam,famdes as Descrição from fam      join pro on famcod = "
+     "profamcod where cast(famdes as varchar(40)) like :0 order by famdes"},
+    {&Form::EditPro, "select prodes as Descrição from pro where procod =:0",
+     "select procod as Código, prodes as Descrição from pro where prodes like :0 order by prodes"},
+};
+
+// A lookup restricted to the rows of its parent code: table <t> with the columns <t>cod and
+// <t>des, and the parent's code in colunaPai.
+struct SqlDependente {
+  TEdit* Form::*codigo;
+  TEdit* Form::*pai;
+  const char* tabela;
+  const char* colunaPai;
+};
+
+const SqlDependente kSqlDependentes[] = {
+    {&Form::EditSecp, &Form::EditDep, "secp", "secpdeppcod"},
+    {&Form::EditCat, &Form::EditSecp, "cat", "catsecpcod"},
+    {&Form::EditSCat, &Form::EditCat, "scat", "scatcatcod"},
+};
+
+// No parent code: every row. A code of digits: the rows whose parent column, as text, is that
+// code (07 is not 7). Anything else: no row; only digits ever reach the SQL text.
+QString CondicaoDoPai(const QString& colunaPai, const QString& textoPai) {
+  if (textoPai.isEmpty()) return QString();
+  if (SomenteNumeros(textoPai) != textoPai) return QStringLiteral(" and false");
+  return QStringLiteral(" and cast(%1 as varchar) = '%2'").arg(colunaPai, textoPai);
+}
+
+QString SqlDoDependente(const SqlDependente& d, const QString& textoPai, uint8_t Evento) {
+  const QString condicao = CondicaoDoPai(QString::fromLatin1(d.colunaPai), textoPai);
+  const QString modelo =
+      Evento == kSQLDescricao
+          ? QStringLiteral("select %1des from %1 where %1cod=:0%2 order by %1des")
+          : QStringLiteral(
+                "select %1cod as Codigo, %1des as Descrição from %1 "
+                "where %1des like :0%2 order by %1des");
+  return modelo.arg(QString::fromLatin1(d.tabela), condicao);
+}
+
 TFormatoSaida FormatoDoItem(int item) {
   switch (item) {
     case 1:
@@ -224,7 +290,40 @@ void TFormControleInventario::CriarControles() {
 
 void TFormControleInventario::FormCreate(QObject*) {
   IniciarSessao();
+  CriarLookups();
   DTAte->SetDateTime(QDateTime::currentDateTime());
+}
+
+void TFormControleInventario::CriarLookups() {
+  const TELookUpSQL sql = [this](QObject* Objeto, uint8_t Evento) {
+    return ELookUP(Objeto, Evento);
+  };
+  const struct {
+    TEdit* codigo;
+    TEdit* descricao;
+    TBitBtn* botao;
+  } lookups[] = {{EditEmp, EditEmpDes, bbEmp},       {EditForn, EditFornDes, bbForn},
+                 {EditDep, EditDepDes, bbDep},       {EditSecp, EditSecpDes, bbSecp},
+                 {EditCat, EditCatDes, bbCat},       {EditSCat, EditSCatDes, bbSCat},
+                 {EditMarca, EditMarcaDes, bbMarca}, {EditPro, EditProDes, bbPro},
+                 {EditFam, EditFamDes, bbFam}};
+  for (const auto& l : lookups) {
+    fLookups.push_back(
+        std::make_unique<TCriadorLookup>(l.codigo, QList<TEdit*>{l.descricao}, l.botao, sql));
+  }
+}
+
+QString TFormControleInventario::ELookUP(QObject* Objeto, uint8_t Evento) const {
+  if (Evento != kSQLDescricao && Evento != kSQLListaBusca) return QString();
+  for (const SqlLookup& l : kSqlLookups) {
+    if (Objeto == this->*l.codigo) {
+      return QString::fromUtf8(Evento == kSQLDescricao ? l.descricao : l.lista);
+    }
+  }
+  for (const SqlDependente& d : kSqlDependentes) {
+    if (Objeto == this->*d.codigo) return SqlDoDependente(d, (this->*d.pai)->Text(), Evento);
+  }
+  return QString();
 }
 
 void TFormControleInventario::IniciarSessao() {

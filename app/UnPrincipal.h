@@ -1,9 +1,12 @@
 #pragma once
 
+#include "lookup/EventosLooKup.h"
 #include "platform/ui/Forms.h"
 
 #include <QString>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class QGridLayout;
 
@@ -65,10 +68,19 @@ class TFormControleInventario : public TForm {
 
   // The click on "&Imprimir": starts the viewer with the report and the fourteen filters.
   void bbSelecionarClick(QObject* Sender);
+  // The SQL of the nine lookups: Evento 1 the description by code, 2 the search list, for the code
+  // field Objeto; empty for any other object or event. Section, category and subcategory are
+  // restricted by their parent code field's text as it stands now.
+  QString ELookUP(QObject* Objeto, uint8_t Evento) const;
 
  private:
   void CriarControles();
   void FormCreate(QObject* Sender);
   // Reads the command line and opens the session; any failure ends it at the failing step.
   void IniciarSessao();
+  // Binds the nine code fields to their lookups.
+  void CriarLookups();
+
+  // The binders live as long as the window, whose controls call them.
+  std::vector<std::unique_ptr<TCriadorLookup>> fLookups;
 };

@@ -46,15 +46,33 @@ class TLookupDestaque {
 using TControlesCodigo = QList<QObject*>;
 
 // Binds a code field (a plain or data-aware edit), its read-only description edits and a search
-// button to the SQL a window supplies. It lives as long as its window.
+// button to the SQL a window supplies: entering, typing in, changing and leaving the code field
+// and clicking the button behave as a lookup. It lives as long as its window.
 class TCriadorLookup {
  public:
-  // Keeps what it is given and records the handlers the code field and the button already have.
-  // p_EditDes holds 1 to 256 edits (EListError otherwise).
+  // Installs the binder's handlers on the code field (enter, change, exit, key press) and on the
+  // button (click). A handler a control already has is recorded and stays in place of the
+  // binder's for that event. Raises, installing nothing, for a missing code field or button, a
+  // data-aware code field without a data source, and a list of descriptions that does not hold 1
+  // to 256 edits (EListError).
   TCriadorLookup(TEdit* p_EditCodigo, const QList<TEdit*>& p_EditDes, TBitBtn* p_botaoBusca,
                  TELookUpSQL p_SQL);
+  // The same binder; p_dataSet is not used.
+  TCriadorLookup(TEdit* p_EditCodigo, const QList<TEdit*>& p_EditDes, TBitBtn* p_botaoBusca,
+                 TFDQuery* p_dataSet, TELookUpSQL p_SQL);
   TCriadorLookup(const TCriadorLookup&) = delete;
   TCriadorLookup& operator=(const TCriadorLookup&) = delete;
+
+  TCriadorLookup* criarLookUp() { return this; }
+  // The search (Sender a button, any button) or, for the code field being left, the resolution of
+  // a changed code, the filtered search, or the descriptions put back. The result of what ran;
+  // false when nothing did.
+  bool selecionar(QObject* Sender);
+  // The chosen codes as SQL string literals joined by commas ('1','2','3'): the code field's
+  // items, or the first description's when the code field reads "VÁRIOS". Empty for no text.
+  QString obtemValorVarios() const;
+  // The code, leading zeros removed, differs from the one remembered at entry.
+  bool houveAlteracao() const;
 
   // The description edits, filled in order by the columns of the description SQL.
   QList<TEdit*> EditDes;
@@ -110,6 +128,27 @@ class TCriadorLookup {
   bool OnClickDoBotaoLookFiltrado(const TControlesCodigo& Codigo, const QList<TEdit*>& EditDes,
                                   const QString& TextoSqlL);
 
+  void carregaEventosEditCodigo();
+  void carregaEventosBotao();
+
+  void fOnEnterEditCod(QObject* Sender);
+  void fOnChangeEditCod(QObject* Sender);
+  void fOnExitEditCod(QObject* Sender);
+  void fOnKeyPressEditCod(QObject* Sender, QChar& Key);
+  void fOnClickBotao(QObject* Sender);
+
+  // Resolve a typed code through the description SQL TextoSql when the code field Codigo is left;
+  // a code that is not found opens the search over TextoSqlL. Nothing happens while a search
+  // window is open (BotaoAtivo). Single-choice binders: the code is bound as a 32-bit integer.
+  bool OnExitAntLook2(TDataSource* Ds, QObject* Codigo, const QList<TEdit*>& Descricao,
+                      const QString& TextoSql, const QString& TextoSqlL, TBitBtn* bbLook,
+                      bool DispEsqDir, bool limitar);
+  // Multi-select binders: the code's digits are bound as text; a text without digits opens the
+  // multi-select search, unless it is "VÁRIOS".
+  bool OnExitAntLookAvancado(TDataSource* Ds, QObject* Codigo, const QList<TEdit*>& Descricao,
+                             const QString& TextoSql, const QString& TextoSqlL, TBitBtn* bbLook,
+                             bool DispEsqDir, bool limitar);
+
   TEdit* fEditCodigo;
   TBitBtn* fbotaoBusca;
   TFDQuery* fDataSet = nullptr;
@@ -151,6 +190,20 @@ QString retornaPrimeiroCampo(const QString& TextoSqlL);
 
 // The description snapshot: one text per description edit of the code field entered last.
 extern QStringList ConteudoEditDes;
+
+// The entry into a code field: normal colours, and when the last leaving finished
+// (NaoPassouOnEnter) the code remembered and the snapshot of EditDes taken (emptied for no code).
+void OnEnterLookUp(QObject* Sender, const QList<TEdit*>& EditDes);
+// A change of the code empties every edit of EditDes, unless the first is already empty or the
+// data-aware code field shows its field's own value.
+void OnChangeLookUp(QObject* Sender, const QList<TEdit*>& EditDes);
+// The description snapshot: 'l' empties it, 'r' takes the texts of EditDes, 'p' puts them back
+// into the EditDes they were taken from (and empties it; from other edits it only empties it).
+// With no code remembered, every action empties it.
+void TratarConteudodoEditDes(const QList<TEdit*>& EditDes, QChar acao);
+// The space bar: in an editable code field it runs the button's click handler; it never reaches
+// the field (Key becomes 0).
+void OnKeyPressDoDBEditLook(QObject* Sender, QChar& Key, TFDQuery* DataSet, TBitBtn* bb);
 
 // Puts the lookup state shared by the program (this unit's, Eventos' and UnL's) back to its
 // start.

@@ -68,8 +68,11 @@ TEST_P(InicioTest, StartUpFailsAtTheFailingStepAndTheWindowOpensAllTheSame) {
   EXPECT_EQ(form.CodigoFuncionarioLogado, caso.funcionario);
   EXPECT_EQ(FuncionarioLogado, caso.funcionario);
   EXPECT_EQ(DM->FDConnection1.Connected(), caso.sessaoAberta);
-  // The window set-up runs only after a completed start-up.
+  // The window set-up runs only after a completed start-up: without it the code fields are plain
+  // edits.
   EXPECT_EQ(form.DTAte->DateTime().date() == QDate::currentDate(), caso.sessaoAberta);
+  EXPECT_EQ(bool(form.EditEmp->OnExit), caso.sessaoAberta);
+  EXPECT_EQ(bool(form.bbPro->OnClick), caso.sessaoAberta);
   EXPECT_EQ(form.windowTitle(), "Controle de inventário");
 }
 

@@ -1,21 +1,32 @@
 // The built program as a process, started the way the parent application starts it.
 #include "tests/support/Banco.h"
+#include "tests/support/JavaGravador.h"
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 
 namespace {
 class Programa {
  public:
-  explicit Programa(const QStringList& argumentos) {
+  // On the offscreen platform, or on the X display `display` as a user sees it.
+  explicit Programa(const QStringList& argumentos, const QString& executavel = TREVALIS_EXE,
+                    const QString& display = QString()) {
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert("QT_QPA_PLATFORM", "offscreen");
+    if (display.isEmpty()) {
+      ambiente.insert("QT_QPA_PLATFORM", "offscreen");
+    } else {
+      ambiente.insert("QT_QPA_PLATFORM", "xcb");
+      ambiente.insert("DISPLAY", display);
+    }
     fProcesso.setProcessEnvironment(ambiente);
-    fProcesso.start(QStringLiteral(TREVALIS_EXE), argumentos);
+    fProcesso.start(executavel, argumentos);
     fProcesso.waitForStarted();
   }
   ~Programa() {
@@ -74,5 +85,81 @@ TEST(Programa, BadArgumentsLeaveTheProgramRunningWithoutASession) {
     EXPECT_FALSE(programa.TerminouEm(1500)) << argumentos.join(' ').toStdString();
     EXPECT_EQ(SessoesDoPrograma(), "0");
   }
+}
+
+// A virtual X display (Xvfb) on which a test drives a program as a user would, with xdotool.
+class TelaVirtual {
+ public:
+  TelaVirtual() {
+    fServidor.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+    if (fServidor.waitForReadyRead(10000)) {
+      fDisplay = ":" + QString::fromLatin1(fServidor.readAllStandardOutput()).trimmed();
+    }
+  }
+  ~TelaVirtual() {
+    fServidor.terminate();
+    fServidor.waitForFinished();
+  }
+  const QString& Display() const { return fDisplay; }
+  // Runs xdotool on the display; its output, or nothing when it failed or took too long.
+  QString XDoTool(const QStringList& argumentos, int milissegundos = 15000) const {
+    QProcess xdotool;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert("DISPLAY", fDisplay);
+    xdotool.setProcessEnvironment(ambiente);
+    xdotool.start("xdotool", argumentos);
+    if (!xdotool.waitForFinished(milissegundos)) {
+      xdotool.kill();
+      xdotool.waitForFinished();
+      return QString();
+    }
+    return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
+  }
+
+ private:
+  QProcess fServidor;
+  QString fDisplay;
+};
+
+TEST(Programa, AUserTypesCodesInTheWindowAndPrints) {
+  ASSERT_FALSE(QStandardPaths::findExecutable("Xvfb").isEmpty());
+  ASSERT_FALSE(QStandardPaths::findExecutable("xdotool").isEmpty());
+  TelaVirtual tela;
+  ASSERT_FALSE(tela.Display().isEmpty()) << "Xvfb did not start";
+  // The program in a folder of its own, beside the Java viewer it starts.
+  QTemporaryDir pasta;
+  const QString executavel = pasta.filePath("trevalis");
+  ASSERT_TRUE(QFile::copy(TREVALIS_EXE, executavel));
+  QFile jar(pasta.filePath("jasperviewer.jar"));
+  ASSERT_TRUE(jar.open(QIODevice::WriteOnly));
+  jar.close();
+  JavaGravador java;
+
+  Programa programa(banco::ArgumentosValidos(), executavel, tela.Display());
+  const QString janela =
+      tela.XDoTool({"search", "--sync", "--onlyvisible", "--name", "Controle de inventário"})
+          .section(u'\n', 0, 0);
+  ASSERT_FALSE(janela.isEmpty()) << "the window did not show";
+  tela.XDoTool({"windowfocus", "--sync", janela});
+  // The date picker has the focus first; Tab twice reaches the supplier's code, where the letter
+  // is refused. Each Tab that leaves a code field resolves it; Alt+I presses "&Imprimir".
+  for (const QStringList& passo :
+       {QStringList{"key", "Tab", "Tab"}, QStringList{"type", "12a"}, QStringList{"key", "Tab"},
+        QStringList{"type", "5"}, QStringList{"key", "Tab"}, QStringList{"key", "alt+i"}}) {
+    tela.XDoTool(passo);
+    QThread::msleep(300);
+  }
+  const QStringList argumentos = java.Argumentos();
+  ASSERT_EQ(argumentos.size(), 20) << argumentos.join(u' ').toStdString();
+  EXPECT_EQ(argumentos[0], "-jar");
+  EXPECT_EQ(argumentos[1], pasta.filePath("jasperviewer.jar"));
+  EXPECT_EQ(argumentos[3], pasta.filePath("relatorios/zl_trevalis_novo"));
+  EXPECT_EQ(argumentos[4], "VIS");
+  EXPECT_EQ(
+      argumentos.mid(6),
+      (QStringList{"P_DTDE=" + QDate::currentDate().toString(Qt::ISODate), "P_USU=7", "P_EMP=0",
+                   "P_FORN=12", "P_DEPP=5", "P_SECP=0", "P_MARCA=0", "P_FAM=0", "P_CAT=0",
+                   "P_SCAT=0", "P_PRO=0", "P_SITEST=0", "P_AGRUP=0", "P_ORDEM=0"}));
+  EXPECT_TRUE(programa.EmExecucao());
 }
 }  // namespace

@@ -473,8 +473,11 @@ INSTANTIATE_TEST_SUITE_P(
 // The binder's filtered search, reached as its friend.
 struct LookupFiltradoTeste {
   static bool Buscar(TEdit* codigo, TEdit* descricao, const QString& sql) {
+    // The binder installs its handlers on its own code field, which must not outlive it.
+    TEdit campoDoLookup;
     TBitBtn botao;
-    TCriadorLookup lookup(codigo, {descricao}, &botao, [](QObject*, uint8_t) { return QString(); });
+    TCriadorLookup lookup(&campoDoLookup, {descricao}, &botao,
+                          [](QObject*, uint8_t) { return QString(); });
     return lookup.OnClickDoBotaoLookFiltrado({codigo}, {descricao}, sql);
   }
 };
