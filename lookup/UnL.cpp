@@ -23,12 +23,6 @@ constexpr TColor kCorDosTitulos = 0xC08000;
 // Pixels of search text per character of the column's display width.
 constexpr int kPixelsPorCaractere = 14;
 
-template <typename T>
-T* Nomeado(T* objeto, const char* nome) {
-  objeto->setObjectName(QString::fromLatin1(nome));
-  return objeto;
-}
-
 QFrame* NovoPainel(QWidget* parent, const char* nome, QFrame::Shadow relevo) {
   auto* painel = Nomeado(new QFrame(parent), nome);
   painel->setFrameShape(QFrame::Panel);
