@@ -19,6 +19,8 @@ using TELookUpSQL = std::function<QString(QObject* Objeto, uint8_t Evento)>;
 constexpr uint8_t kSQLDescricao = 1;
 // The search-list SQL: one LIKE condition on :0 and an ORDER BY clause.
 constexpr uint8_t kSQLListaBusca = 2;
+// What the code field shows when the multi-select search took several codes.
+inline const QString kVarios = QStringLiteral("VÁRIOS");
 
 // A highlight rule for the search window: the rows whose column fCampo holds fCondicaoCampo are
 // painted in fCorDeDestaque.

@@ -16,7 +16,6 @@ constexpr int kPixelsPorCaractere = 7;
 // The last column fills the grid up to this many pixels short of its width.
 constexpr int kFolgaDaGrade = 22;
 constexpr int kLarguraDaMarca = 20;
-const QString kVarios = QStringLiteral("VÁRIOS");
 
 void ValidarLista(qsizetype tamanho, const QString& nome) {
   if (tamanho < 1 || tamanho > kMaximoControles) {

@@ -9,7 +9,6 @@
 #include "platform/ui/Forms.h"
 
 namespace {
-const QString kVarios = QStringLiteral("VÁRIOS");
 
 QString TextoDe(QObject* controle) {
   const auto* edit = dynamic_cast<TEdit*>(controle);

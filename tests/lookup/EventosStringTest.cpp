@@ -90,8 +90,6 @@ TEST_P(ReescritaTest, MovesTheSearchAndTheOrderOntoTheColumn) {
 constexpr const char* kListaPar =
     "select parcod as Código, pardes as Descrição from emp join par on parcod = empparcod "
     "where cast(pardes as varchar(254)) like :0 order by pardes";
-constexpr const char* kInicioPar =
-    "SELECT PARCOD AS CÓDIGO, PARDES AS DESCRIÇÃO FROM EMP JOIN PAR ON PARCOD = EMPPARCOD WHERE ";
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, ReescritaTest,
