@@ -30,10 +30,11 @@ install_packages() {
 }
 
 # What building and testing need.
-# libxlsxwriter writes the viewer's workbooks; the tests read them back with python3's zipfile.
+# libxlsxwriter writes the viewer's workbooks; the tests read them back with python3's zipfile,
+# and the PDFs with poppler-utils (pdftotext, pdfinfo, pdffonts).
 BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libpq-dev libgtest-dev
   libxlsxwriter-dev python3 libbenchmark-dev postgresql-15 postgresql-client-15 postgresql-common
-  fonts-dejavu-core)
+  fonts-dejavu-core poppler-utils)
 
 build_project() {
   cmake -S "$TREVALIS_ROOT" -B "$TREVALIS_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
