@@ -4,8 +4,17 @@
 
 #include <QFontMetricsF>
 #include <numeric>
+#include <vector>
 
 namespace {
+QFont NovaFonte(TEstiloItem estilo) {
+  QFont fonte(QStringLiteral("DejaVu Sans"));
+  fonte.setPixelSize(estilo == TEstiloItem::Titulo ? 13 : estilo == TEstiloItem::Cabecalho ? 7 : 8);
+  fonte.setBold(estilo == TEstiloItem::Titulo || estilo == TEstiloItem::TituloColuna ||
+                estilo == TEstiloItem::Grupo || estilo == TEstiloItem::Total);
+  return fonte;
+}
+
 // A4 in points, and the blank around what is printed (about 1 cm).
 constexpr qreal kLarguraA4 = 595.28;
 constexpr qreal kAlturaA4 = 841.89;
@@ -15,12 +24,28 @@ constexpr qreal kEspacoColunas = 6;
 // The header's "label: value" lines go side by side in this many columns.
 constexpr int kColunasCabecalho = 2;
 
+// Measured once per style: making fonts and their metrics costs more than laying out a line.
+const QFontMetricsF& MedidasDe(TEstiloItem estilo) {
+  // Never destroyed: fonts must not outlive the application's font cache at exit.
+  static const auto* const kMedidas = [] {
+    auto* medidas = new std::vector<QFontMetricsF>;
+    for (int i = 0; i <= int(TEstiloItem::Regua); ++i) {
+      medidas->emplace_back(FonteDoEstilo(TEstiloItem(i)));
+    }
+    return medidas;
+  }();
+  return (*kMedidas)[size_t(estilo)];
+}
+
 qreal AlturaDe(TEstiloItem estilo) {
-  return QFontMetricsF(FonteDoEstilo(estilo)).height() * 1.2;
+  return MedidasDe(estilo).height() * 1.2;
 }
 
 QString Cortado(const QString& texto, TEstiloItem estilo, qreal largura) {
-  return QFontMetricsF(FonteDoEstilo(estilo)).elidedText(texto, Qt::ElideRight, largura);
+  const QFontMetricsF& medidas = MedidasDe(estilo);
+  return medidas.horizontalAdvance(texto) <= largura
+             ? texto
+             : medidas.elidedText(texto, Qt::ElideRight, largura);
 }
 
 Qt::Alignment AlinhamentoDe(const TColunaDefinicao& coluna) {
@@ -29,11 +54,13 @@ Qt::Alignment AlinhamentoDe(const TColunaDefinicao& coluna) {
 }  // namespace
 
 QFont FonteDoEstilo(TEstiloItem estilo) {
-  QFont fonte(QStringLiteral("DejaVu Sans"));
-  fonte.setPixelSize(estilo == TEstiloItem::Titulo ? 13 : estilo == TEstiloItem::Cabecalho ? 7 : 8);
-  fonte.setBold(estilo == TEstiloItem::Titulo || estilo == TEstiloItem::TituloColuna ||
-                estilo == TEstiloItem::Grupo || estilo == TEstiloItem::Total);
-  return fonte;
+  // Made once per style, like their metrics, and never destroyed for the same reason.
+  static const auto* const kFontes = [] {
+    auto* fontes = new std::vector<QFont>;
+    for (int i = 0; i <= int(TEstiloItem::Regua); ++i) fontes->push_back(NovaFonte(TEstiloItem(i)));
+    return fontes;
+  }();
+  return (*kFontes)[size_t(estilo)];
 }
 
 QString TextoRodape(int pagina, int paginas) {
@@ -48,8 +75,8 @@ void TPaginacaoRelatorio::Iniciar(const TCabecalhoRelatorio& cabecalho,
   fColunas = colunas;
   // Each column as wide as its characters in the lines' font, and never narrower than its title;
   // landscape when portrait cannot hold them, and narrower still when even landscape cannot.
-  const qreal caractere = QFontMetricsF(FonteDoEstilo(TEstiloItem::Linha)).averageCharWidth();
-  const QFontMetricsF titulo(FonteDoEstilo(TEstiloItem::TituloColuna));
+  const qreal caractere = MedidasDe(TEstiloItem::Linha).averageCharWidth();
+  const QFontMetricsF& titulo = MedidasDe(TEstiloItem::TituloColuna);
   for (const TColunaDefinicao& coluna : colunas) {
     fLarguras.push_back(
         std::max(coluna.largura * caractere, titulo.horizontalAdvance(coluna.titulo)) +
