@@ -52,9 +52,6 @@ class TPaginacaoRelatorio : public TSaidaRelatorio {
   void Total(const QString& rotulo, std::span<const double> somas) override;
   void Concluir() override;
 
-  int Paginas() const { return fPagina.numero; }
-  bool Paisagem() const { return fPagina.tamanho.width() > fPagina.tamanho.height(); }
-
  private:
   void NovaPagina();
   // Makes room for `linhas` body lines, starting a new page when they do not fit.

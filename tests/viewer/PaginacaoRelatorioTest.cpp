@@ -38,7 +38,6 @@ class Paginas {
     fPaginacao.Concluir();
     return fPaginas;
   }
-  bool Paisagem() const { return fPaginacao.Paisagem(); }
 
  private:
   std::vector<TPagina> fPaginas;
@@ -75,7 +74,6 @@ TEST(PaginacaoRelatorioTest, EveryPageHasTheHeaderAndColumnTitlesThenItsShareOfL
   paginas.Total("Total geral");
   const std::vector<TPagina>& feitas = paginas.Concluir();
   ASSERT_EQ(feitas.size(), 3u);
-  EXPECT_FALSE(paginas.Paisagem());
   for (size_t i = 0; i < feitas.size(); ++i) {
     const TPagina& pagina = feitas[i];
     EXPECT_EQ(pagina.numero, int(i) + 1);
@@ -161,7 +159,7 @@ TEST(PaginacaoRelatorioTest, ColumnsTooWideForPortraitTurnThePageAndStillFit) {
   Paginas paginas(largas);
   paginas.Linha();
   const std::vector<TPagina>& feitas = paginas.Concluir();
-  EXPECT_TRUE(paginas.Paisagem());
+  EXPECT_NEAR(feitas[0].tamanho.width(), 841.89, 0.01);  // A4 on its side
   for (const TItemPagina& item : feitas[0].itens) {
     EXPECT_LE(item.caixa.right(), feitas[0].tamanho.width());
   }
