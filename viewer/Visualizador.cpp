@@ -9,6 +9,7 @@
 #include "viewer/PedidoRelatorio.h"
 #include "viewer/SaidaCsv.h"
 #include "viewer/SaidaHtml.h"
+#include "viewer/SaidaPaginada.h"
 #include "viewer/SaidaTexto.h"
 #include "viewer/SaidaXlsx.h"
 #include "viewer/SessaoVisualizador.h"
@@ -26,22 +27,23 @@
 #include <thread>
 
 namespace {
-// The formats this viewer writes, by their text on the command line.
+// The formats this viewer writes, by their text on the command line; the printer makes no file.
 struct TFormatoArquivo {
   const char* nome;
   const char* extensao;
 };
-constexpr TFormatoArquivo kFormatos[] = {
-    {"XLS", "xlsx"}, {"CSV", "csv"}, {"TXT", "txt"}, {"HTML", "html"}};
+constexpr TFormatoArquivo kFormatos[] = {{"XLS", "xlsx"},  {"CSV", "csv"}, {"TXT", "txt"},
+                                         {"HTML", "html"}, {"PDF", "pdf"}, {"IMPR", nullptr}};
 
 const TFormatoArquivo& FormatoDoPedido(const QString& nome) {
   for (const TFormatoArquivo& formato : kFormatos) {
     if (nome == QLatin1String(formato.nome)) return formato;
   }
-  if (nome == u"VIS" || nome == u"PDF" || nome == u"IMPR") {
+  if (nome == u"VIS") {
     throw Exception(
-        QStringLiteral("O formato %1 ainda não está disponível neste visualizador; use XLS, CSV, "
-                       "TXT ou HTML")
+        QStringLiteral(
+            "O formato %1 ainda não está disponível neste visualizador; use PDF, XLS, CSV, "
+            "TXT ou HTML")
             .arg(nome));
   }
   throw Exception(QStringLiteral("Formato de saída desconhecido: %1").arg(nome));
@@ -53,6 +55,8 @@ std::unique_ptr<TSaidaRelatorio> CriarSaida(const TFormatoArquivo& formato,
   if (nome == u"XLS") return std::make_unique<TSaidaXlsx>(arquivo);
   if (nome == u"CSV") return std::make_unique<TSaidaCsv>(arquivo);
   if (nome == u"TXT") return std::make_unique<TSaidaTexto>(arquivo);
+  if (nome == u"PDF") return CriarSaidaPdf(arquivo);
+  if (nome == u"IMPR") return CriarSaidaImpressora();
   return std::make_unique<TSaidaHtml>(arquivo);
 }
 
@@ -123,7 +127,9 @@ int ExecutarVisualizador(const QStringList& argumentos, bool comTela) {
     const QString sql =
         SqlOrdenada(definicao, agrupamento, valores.Opcao(definicao.parametroOrdem));
 
-    arquivo = CriarArquivoSaida(pedido.Nome(), QLatin1String(formato.extensao), agora);
+    if (formato.extensao) {
+      arquivo = CriarArquivoSaida(pedido.Nome(), QLatin1String(formato.extensao), agora);
+    }
     std::unique_ptr<TSaidaRelatorio> saida = CriarSaida(formato, arquivo);
     TRowStream linhas(conexao.Handle());
     std::atomic<qint64> linhasFeitas{0};
@@ -141,6 +147,7 @@ int ExecutarVisualizador(const QStringList& argumentos, bool comTela) {
       trabalho();
     }
     saida.reset();
+    if (arquivo.isEmpty()) return 0;
     std::printf("%s\n", arquivo.toLocal8Bit().constData());
     std::fflush(stdout);
     if (comTela && TemDesktop()) QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo));

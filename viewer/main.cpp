@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLocale>
+#include <cstdio>
 #include <memory>
 
 int main(int argc, char** argv) {
@@ -17,9 +19,20 @@ int main(int argc, char** argv) {
   const bool comTela = qEnvironmentVariableIsSet("DISPLAY") ||
                        qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
                        qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+  // Pages are laid out with fonts even without a screen: Qt's screenless platform gives them.
+  // Its notes about the missing desktop would break the promise that such a run prints nothing
+  // but the path (or its one error line), so only Qt's critical messages get through.
+  if (!comTela) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType tipo, const QMessageLogContext&, const QString& texto) {
+      if (tipo == QtCriticalMsg || tipo == QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", texto.toLocal8Bit().constData());
+      }
+    });
+  }
   std::unique_ptr<QCoreApplication> aplicacao =
       comTela ? std::make_unique<QApplication>(argcQt, argv)
-              : std::make_unique<QCoreApplication>(argcQt, argv);
+              : std::make_unique<QGuiApplication>(argcQt, argv);
   QCoreApplication::setApplicationName(QStringLiteral("Trevalis"));
   QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
   return ExecutarVisualizador(argumentos, comTela);

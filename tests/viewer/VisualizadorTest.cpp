@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -329,15 +330,58 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Zelmora", "RELATORIO", "XLS", "N", "P_DTDE=2024-02-30"},
                  "Valor inválido para o parâmetro P_DTDE: \"2024-02-30\" (esperado: uma data "
                  "aaaa-mm-dd)."},
-        CasoErro{"preview_not_yet",
-                 {"Zelmora", "RELATORIO", "VIS", "N", "P_DTDE=2024-03-31"},
-                 "O formato VIS ainda não está disponível neste visualizador; use XLS, CSV, TXT ou "
-                 "HTML."},
+        CasoErro{
+            "preview_not_yet",
+            {"Zelmora", "RELATORIO", "VIS", "N", "P_DTDE=2024-03-31"},
+            "O formato VIS ainda não está disponível neste visualizador; use PDF, XLS, CSV, TXT "
+            "ou HTML."},
+        CasoErro{"no_printer",
+                 {"Zelmora", "RELATORIO", "IMPR", "N", "P_DTDE=2024-03-31"},
+                 "Nenhuma impressora está instalada; use o formato PDF e imprima o arquivo."},
         CasoErro{"too_few_arguments",
                  {"Zelmora"},
                  "Uso: trevalis-visualizador CONEXAO RELATORIO FORMATO VALIDACAO [CHAVE=valor "
                  "...]."}),
     [](const auto& info) { return std::string(info.param.nome); });
+
+// What a program of poppler-utils prints about a file.
+QString Poppler(const QString& programa, const QStringList& argumentos) {
+  QProcess processo;
+  processo.start(programa, argumentos);
+  EXPECT_TRUE(processo.waitForFinished(60000)) << programa.toStdString();
+  EXPECT_EQ(processo.exitCode(), 0) << processo.readAllStandardError().toStdString();
+  return QString::fromUtf8(processo.readAllStandardOutput());
+}
+
+TEST_F(VisualizadorTest, PdfReadsBackWithItsLinesTotalsTitleAndEmbeddedFonts) {
+  const Execucao execucao = Estoque("PDF", {"P_AGRUP=1"});
+  ASSERT_EQ(execucao.codigo, 0) << execucao.erro.toStdString();
+  const QString pdf = execucao.saida.trimmed();
+  EXPECT_TRUE(pdf.startsWith(Documentos() + "/zl_trevalis_novo-")) << pdf.toStdString();
+  EXPECT_TRUE(pdf.endsWith(".pdf"));
+
+  QStringList linhas;
+  for (const QString& linha : Poppler("pdftotext", {"-layout", pdf, "-"}).split('\n')) {
+    linhas.append(linha.simplified());
+  }
+  for (const char* esperada :
+       {"Posição de Estoque", "Fornecedor: 10 - Fornecedor Dez", "100 Arroz 12,500",
+        "200 Feijão 0,000", "Total do fornecedor 12,500", "Fornecedor: 20 - Fornecedor; \"Vinte\"",
+        "300 Café -0,750", "400 Sal 0,000", "Total do fornecedor -0,750", "Total geral 11,750",
+        "Página 1 de 1"}) {
+    EXPECT_TRUE(linhas.contains(QString::fromUtf8(esperada))) << esperada << "\n"
+                                                              << linhas.join('\n').toStdString();
+  }
+  EXPECT_TRUE(Poppler("pdfinfo", {pdf}).contains(QRegularExpression("Title: +Posição de Estoque")));
+  // pdffonts: two title lines, then one per font; "emb" is the fifth column from the right.
+  const QStringList fontes = Poppler("pdffonts", {pdf}).split('\n', Qt::SkipEmptyParts).mid(2);
+  ASSERT_FALSE(fontes.isEmpty());
+  for (const QString& fonte : fontes) {
+    const QStringList campos = fonte.split(' ', Qt::SkipEmptyParts);
+    ASSERT_GE(campos.size(), 5);
+    EXPECT_EQ(campos[campos.size() - 5], "yes") << fonte.toStdString();
+  }
+}
 
 TEST_F(VisualizadorTest, AFailedConnectionIsOneError) {
   const Execucao execucao =

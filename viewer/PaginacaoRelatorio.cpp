@@ -1,0 +1,194 @@
+#include "viewer/PaginacaoRelatorio.h"
+
+#include "viewer/FormatoBrasileiro.h"
+
+#include <QFontMetricsF>
+#include <numeric>
+#include <vector>
+
+namespace {
+QFont NovaFonte(TEstiloItem estilo) {
+  QFont fonte(QStringLiteral("DejaVu Sans"));
+  fonte.setPixelSize(estilo == TEstiloItem::Titulo ? 13 : estilo == TEstiloItem::Cabecalho ? 7 : 8);
+  fonte.setBold(estilo == TEstiloItem::Titulo || estilo == TEstiloItem::TituloColuna ||
+                estilo == TEstiloItem::Grupo || estilo == TEstiloItem::Total);
+  return fonte;
+}
+
+// A4 in points, and the blank around what is printed (about 1 cm).
+constexpr qreal kLarguraA4 = 595.28;
+constexpr qreal kAlturaA4 = 841.89;
+constexpr qreal kMargem = 28.35;
+// Between two columns, so a cut text never touches its neighbour.
+constexpr qreal kEspacoColunas = 6;
+// The header's "label: value" lines go side by side in this many columns.
+constexpr int kColunasCabecalho = 2;
+
+// Measured once per style: making fonts and their metrics costs more than laying out a line.
+const QFontMetricsF& MedidasDe(TEstiloItem estilo) {
+  // Never destroyed: fonts must not outlive the application's font cache at exit.
+  static const auto* const kMedidas = [] {
+    auto* medidas = new std::vector<QFontMetricsF>;
+    for (int i = 0; i <= int(TEstiloItem::Regua); ++i) {
+      medidas->emplace_back(FonteDoEstilo(TEstiloItem(i)));
+    }
+    return medidas;
+  }();
+  return (*kMedidas)[size_t(estilo)];
+}
+
+qreal AlturaDe(TEstiloItem estilo) {
+  return MedidasDe(estilo).height() * 1.2;
+}
+
+QString Cortado(const QString& texto, TEstiloItem estilo, qreal largura) {
+  const QFontMetricsF& medidas = MedidasDe(estilo);
+  return medidas.horizontalAdvance(texto) <= largura
+             ? texto
+             : medidas.elidedText(texto, Qt::ElideRight, largura);
+}
+
+Qt::Alignment AlinhamentoDe(const TColunaDefinicao& coluna) {
+  return coluna.alinhamento == TAlinhamento::Direita ? Qt::AlignRight : Qt::AlignLeft;
+}
+}  // namespace
+
+QFont FonteDoEstilo(TEstiloItem estilo) {
+  // Made once per style, like their metrics, and never destroyed for the same reason.
+  static const auto* const kFontes = [] {
+    auto* fontes = new std::vector<QFont>;
+    for (int i = 0; i <= int(TEstiloItem::Regua); ++i) fontes->push_back(NovaFonte(TEstiloItem(i)));
+    return fontes;
+  }();
+  return (*kFontes)[size_t(estilo)];
+}
+
+QString TextoRodape(int pagina, int paginas) {
+  return QStringLiteral("Página %1 de %2").arg(pagina).arg(paginas);
+}
+
+TPaginacaoRelatorio::TPaginacaoRelatorio(std::function<void(const TPagina&)> paginaPronta)
+    : fPaginaPronta(std::move(paginaPronta)) {}
+
+void TPaginacaoRelatorio::Iniciar(const TCabecalhoRelatorio& cabecalho,
+                                  const QList<TColunaDefinicao>& colunas) {
+  fColunas = colunas;
+  // Each column as wide as its characters in the lines' font, and never narrower than its title;
+  // landscape when portrait cannot hold them, and narrower still when even landscape cannot.
+  const qreal caractere = MedidasDe(TEstiloItem::Linha).averageCharWidth();
+  const QFontMetricsF& titulo = MedidasDe(TEstiloItem::TituloColuna);
+  for (const TColunaDefinicao& coluna : colunas) {
+    fLarguras.push_back(
+        std::max(coluna.largura * caractere, titulo.horizontalAdvance(coluna.titulo)) +
+        kEspacoColunas);
+  }
+  const qreal natural = std::accumulate(fLarguras.begin(), fLarguras.end(), 0.0);
+  const bool paisagem = natural > kLarguraA4 - 2 * kMargem;
+  fPagina.tamanho = paisagem ? QSizeF(kAlturaA4, kLarguraA4) : QSizeF(kLarguraA4, kAlturaA4);
+  const qreal util = fPagina.tamanho.width() - 2 * kMargem;
+  if (natural > util) {
+    for (qreal& largura : fLarguras) largura *= util / natural;
+  }
+  qreal x = kMargem;
+  for (const qreal largura : fLarguras) {
+    fX.push_back(x);
+    x += largura;
+  }
+  fAlturaLinha = AlturaDe(TEstiloItem::Linha);
+
+  // The top of every page: the title, the header lines side by side, the column titles.
+  fY = kMargem;
+  Texto(kMargem, util, cabecalho.titulo, TEstiloItem::Titulo, Qt::AlignLeft);
+  fY += AlturaDe(TEstiloItem::Titulo);
+  const qreal larguraCabecalho = util / kColunasCabecalho;
+  const qsizetype linhasCabecalho =
+      (cabecalho.linhas.size() + kColunasCabecalho - 1) / kColunasCabecalho;
+  for (qsizetype i = 0; i < cabecalho.linhas.size(); ++i) {
+    Texto(kMargem + qreal(i / linhasCabecalho) * larguraCabecalho,
+          larguraCabecalho - kEspacoColunas, cabecalho.linhas[i], TEstiloItem::Cabecalho,
+          Qt::AlignLeft, fY + qreal(i % linhasCabecalho) * AlturaDe(TEstiloItem::Cabecalho));
+  }
+  fY += qreal(linhasCabecalho) * AlturaDe(TEstiloItem::Cabecalho) + fAlturaLinha / 2;
+  for (qsizetype i = 0; i < colunas.size(); ++i) {
+    Texto(fX[size_t(i)], fLarguras[size_t(i)] - kEspacoColunas, colunas[i].titulo,
+          TEstiloItem::TituloColuna, AlinhamentoDe(colunas[i]));
+  }
+  fY += AlturaDe(TEstiloItem::TituloColuna);
+  fPagina.itens.push_back({QRectF(kMargem, fY - 1, util, 1), QString(), TEstiloItem::Regua, {}});
+  fY += fAlturaLinha / 4;
+  fTopo = std::move(fPagina.itens);
+  fInicioCorpo = fY;
+  fPagina.rodape =
+      QRectF(kMargem, fPagina.tamanho.height() - kMargem - fAlturaLinha, util, fAlturaLinha);
+  fFimCorpo = fPagina.rodape.top() - fAlturaLinha / 2;
+  NovaPagina();
+}
+
+void TPaginacaoRelatorio::NovaPagina() {
+  ++fPagina.numero;
+  fPagina.itens = fTopo;
+  fY = fInicioCorpo;
+}
+
+void TPaginacaoRelatorio::EntregarPagina() {
+  fPaginaPronta(fPagina);
+}
+
+void TPaginacaoRelatorio::Reservar(int linhas) {
+  if (fY + linhas * fAlturaLinha <= fFimCorpo || fY == fInicioCorpo) return;
+  EntregarPagina();
+  NovaPagina();
+}
+
+void TPaginacaoRelatorio::Texto(qreal x, qreal largura, const QString& texto, TEstiloItem estilo,
+                                Qt::Alignment alinhamento, std::optional<qreal> y) {
+  fPagina.itens.push_back({QRectF(x, y.value_or(fY), largura, AlturaDe(estilo)),
+                           Cortado(texto, estilo, largura), estilo, alinhamento});
+}
+
+void TPaginacaoRelatorio::Grupo(const QString& titulo) {
+  // The heading and at least its first line.
+  Reservar(2);
+  Texto(fX.front(), fPagina.tamanho.width() - kMargem - fX.front(), titulo, TEstiloItem::Grupo,
+        Qt::AlignLeft);
+  fY += fAlturaLinha;
+}
+
+void TPaginacaoRelatorio::Linha(std::span<const TCelula> celulas) {
+  Reservar(1);
+  for (size_t i = 0; i < celulas.size(); ++i) {
+    const TColunaDefinicao& coluna = fColunas[qsizetype(i)];
+    Texto(fX[i], fLarguras[i] - kEspacoColunas, formato::Celula(coluna, celulas[i], true),
+          TEstiloItem::Linha, AlinhamentoDe(coluna));
+  }
+  fY += fAlturaLinha;
+  ++fLinhas;
+}
+
+void TPaginacaoRelatorio::Total(const QString& rotulo, std::span<const double> somas) {
+  // A report without lines has nothing to sum: it says so instead.
+  if (fLinhas == 0) return;
+  Reservar(1);
+  // The label takes the room of the columns before the first sum.
+  size_t primeiraSoma = 0;
+  while (primeiraSoma < somas.size() && !fColunas[qsizetype(primeiraSoma)].total) ++primeiraSoma;
+  const size_t colunasRotulo = std::max<size_t>(primeiraSoma, 1);
+  const qreal larguraRotulo =
+      fX[colunasRotulo - 1] + fLarguras[colunasRotulo - 1] - fX.front() - kEspacoColunas;
+  Texto(fX.front(), larguraRotulo, rotulo, TEstiloItem::Total, Qt::AlignLeft);
+  for (size_t i = colunasRotulo; i < somas.size(); ++i) {
+    const TColunaDefinicao& coluna = fColunas[qsizetype(i)];
+    if (!coluna.total) continue;
+    Texto(fX[i], fLarguras[i] - kEspacoColunas, formato::Numero(somas[i], coluna.decimais, true),
+          TEstiloItem::Total, AlinhamentoDe(coluna));
+  }
+  fY += fAlturaLinha;
+}
+
+void TPaginacaoRelatorio::Concluir() {
+  if (fLinhas == 0) {
+    Texto(fX.front(), fPagina.tamanho.width() - kMargem - fX.front(),
+          QStringLiteral("Nenhum registro"), TEstiloItem::Linha, Qt::AlignLeft);
+  }
+  EntregarPagina();
+}

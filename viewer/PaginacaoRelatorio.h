@@ -1,0 +1,75 @@
+#pragma once
+
+#include "viewer/SaidaRelatorio.h"
+
+#include <QFont>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+// How a piece of a page is drawn.
+enum class TEstiloItem { Titulo, Cabecalho, TituloColuna, Grupo, Linha, Total, Rodape, Regua };
+
+// One piece of a page: a text in its box, or (Regua) a rule along the box's bottom edge.
+struct TItemPagina {
+  QRectF caixa;  // in points from the page's top-left corner
+  QString texto;
+  TEstiloItem estilo = TEstiloItem::Linha;
+  Qt::Alignment alinhamento = Qt::AlignLeft;
+};
+
+// A page as the layout leaves it: every text already cut to its box. The footer ("Página N de M")
+// is not among the items, as the page count is known only at the end; see TextoRodape.
+struct TPagina {
+  int numero = 0;  // from 1
+  QSizeF tamanho;  // in points
+  std::vector<TItemPagina> itens;
+  QRectF rodape;
+};
+
+// The font of each style: the layout measures with it and the painters draw with it, in pixel
+// sizes, since a point of the layout is one pixel of a painter scaled to 72 per inch.
+QFont FonteDoEstilo(TEstiloItem estilo);
+QString TextoRodape(int pagina, int paginas);
+
+// The one page layout of the preview, the PDF and the printer. As an output, it takes the report
+// as it streams and hands each page over as soon as nothing more goes on it, so a report of any
+// length costs one page of memory. A4 portrait, or landscape when the columns need the room (and
+// scaled down when even that is too narrow); on every page the header and the column titles;
+// numbers on the right, texts cut with an ellipsis inside their column; a group heading never
+// alone at the foot of a page; a report without lines gets "Nenhum registro".
+class TPaginacaoRelatorio : public TSaidaRelatorio {
+ public:
+  explicit TPaginacaoRelatorio(std::function<void(const TPagina&)> paginaPronta);
+
+  void Iniciar(const TCabecalhoRelatorio& cabecalho,
+               const QList<TColunaDefinicao>& colunas) override;
+  void Grupo(const QString& titulo) override;
+  void Linha(std::span<const TCelula> celulas) override;
+  void Total(const QString& rotulo, std::span<const double> somas) override;
+  void Concluir() override;
+
+ private:
+  void NovaPagina();
+  // Makes room for `linhas` body lines, starting a new page when they do not fit.
+  void Reservar(int linhas);
+  // A text cut to its box, on the current line unless `y` says otherwise.
+  void Texto(qreal x, qreal largura, const QString& texto, TEstiloItem estilo,
+             Qt::Alignment alinhamento, std::optional<qreal> y = std::nullopt);
+  void EntregarPagina();
+
+  std::function<void(const TPagina&)> fPaginaPronta;
+  QList<TColunaDefinicao> fColunas;
+  std::vector<qreal> fX;  // left edge of each column
+  std::vector<qreal> fLarguras;
+  std::vector<TItemPagina> fTopo;  // the header and column titles of every page
+  TPagina fPagina;
+  qreal fY = 0;            // where the next line goes
+  qreal fInicioCorpo = 0;  // below the column titles
+  qreal fFimCorpo = 0;     // above the footer
+  qreal fAlturaLinha = 0;
+  qint64 fLinhas = 0;
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "viewer/PaginacaoRelatorio.h"
+
+class QPainter;
+
+// Paints a laid-out page with its footer "Página N de M". The painter's unit must be a point:
+// the preview scales it by its zoom, the PDF and the printer by their resolution.
+void PintarPagina(QPainter& pintor, const TPagina& pagina, int paginas);

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "viewer/PaginacaoRelatorio.h"
+#include "viewer/PaginasGravadas.h"
+
+#include <QPagedPaintDevice>
+#include <functional>
+#include <memory>
+
+// A report on paper-like pages (the PDF, the printer): laid out as it streams into pages kept on
+// disk, then, once the page count is known, painted one page at a time onto the device that
+// `dispositivo` makes for the report's title.
+class TSaidaPaginada : public TSaidaRelatorio {
+ public:
+  using TCriarDispositivo = std::function<std::unique_ptr<QPagedPaintDevice>(const QString&)>;
+  explicit TSaidaPaginada(TCriarDispositivo dispositivo);
+
+  void Iniciar(const TCabecalhoRelatorio& cabecalho,
+               const QList<TColunaDefinicao>& colunas) override;
+  void Grupo(const QString& titulo) override { fPaginacao.Grupo(titulo); }
+  void Linha(std::span<const TCelula> celulas) override { fPaginacao.Linha(celulas); }
+  void Total(const QString& rotulo, std::span<const double> somas) override {
+    fPaginacao.Total(rotulo, somas);
+  }
+  void Concluir() override;
+
+ private:
+  TCriarDispositivo fCriarDispositivo;
+  TPaginasGravadas fPaginas;
+  TPaginacaoRelatorio fPaginacao;
+  QString fTitulo;
+};
+
+// Paints every page of `paginas` onto `dispositivo`, laid out as the pages say. Raises Exception
+// when the device cannot be painted on.
+void PintarPaginas(const TPaginasGravadas& paginas, QPagedPaintDevice& dispositivo);
+
+// The PDF file `arquivo`, its fonts embedded and its title the report's.
+std::unique_ptr<TSaidaRelatorio> CriarSaidaPdf(const QString& arquivo);
+
+// The desktop's default printer, with no dialog; raises Exception when there is no printer.
+std::unique_ptr<TSaidaRelatorio> CriarSaidaImpressora();
