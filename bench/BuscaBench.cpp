@@ -109,7 +109,40 @@ void ConsultaPorLibpq(benchmark::State& state) {
   }
 }
 
+// A selective search as a user types it, through libpq alone: the condition the window's rewrite
+// writes, on a description column, "%" in front. Run by scripts/bench.sh with and without the
+// trigram indexes on those expressions.
+void BuscaSeletivaPorLibpq(benchmark::State& state, const char* sql, const char* padrao) {
+  if (!TemProdutos()) {
+    state.SkipWithError("no product table: load the demo database (docs/performance.md)");
+    return;
+  }
+  const char* valores[] = {padrao};
+  for (auto _ : state) {
+    PQclear(
+        PQexecParams(DM->FDConnection1.Handle(), sql, 1, nullptr, valores, nullptr, nullptr, 0));
+  }
+}
+
+void BuscaProdutosPorLibpq(benchmark::State& state) {
+  BuscaSeletivaPorLibpq(
+      state,
+      "select procod, prodes from pro "
+      "where UPPER(cast(prodes as varchar(254))) like $1 order by prodes limit 50",
+      "%ZERO%PEPSI%");
+}
+
+void BuscaParceirosPorLibpq(benchmark::State& state) {
+  BuscaSeletivaPorLibpq(
+      state,
+      "select parcod, pardes from par "
+      "where UPPER(cast(pardes as varchar(254))) like $1 order by pardes limit 50",
+      "%GIRASSOL%");
+}
+
 const bool kRegistrados = [] {
+  Registrar("BuscaProdutosPorLibpq", BuscaProdutosPorLibpq, benchmark::kMillisecond);
+  Registrar("BuscaParceirosPorLibpq", BuscaParceirosPorLibpq, benchmark::kMillisecond);
   Registrar("TeclaNaJanela", TeclaNaJanela, benchmark::kMillisecond);
   Registrar("TeclaSemPintura", TeclaSemPintura, benchmark::kMillisecond);
   Registrar("TeclaConsultaPorLibpq", ConsultaPorLibpq, benchmark::kMillisecond);

@@ -506,6 +506,18 @@ create index secp_secpdeppcod  on secp (secpdeppcod);
 create index cat_catsecpcod    on cat (catsecpcod);
 create index scat_scatcatcod   on scat (scatcatcod);
 
+-- The search window's condition: UPPER(cast(<column> as varchar(254))) LIKE
+-- '%...%'. A pattern that starts with "%" cannot use a b-tree; a trigram
+-- index on exactly that expression can. One per searched description.
+create index pro_prodes_trgm   on pro    using gin (upper(cast(prodes as varchar(254))) gin_trgm_ops);
+create index par_pardes_trgm   on par    using gin (upper(cast(pardes as varchar(254))) gin_trgm_ops);
+create index marcas_des_trgm   on marcas using gin (upper(cast(marcasdes as varchar(254))) gin_trgm_ops);
+create index fam_famdes_trgm   on fam    using gin (upper(cast(famdes as varchar(254))) gin_trgm_ops);
+create index depp_deppdes_trgm on depp   using gin (upper(cast(deppdes as varchar(254))) gin_trgm_ops);
+create index secp_secpdes_trgm on secp   using gin (upper(cast(secpdes as varchar(254))) gin_trgm_ops);
+create index cat_catdes_trgm   on cat    using gin (upper(cast(catdes as varchar(254))) gin_trgm_ops);
+create index scat_scatdes_trgm on scat   using gin (upper(cast(scatdes as varchar(254))) gin_trgm_ops);
+
 -- Product filters of the stock window
 create index pro_profamcod     on pro (profamcod);
 create index pro_proforparcod  on pro (proforparcod);

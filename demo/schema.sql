@@ -7,6 +7,9 @@
 set client_encoding = 'UTF8';
 set client_min_messages = warning;
 
+-- Trigram indexes (generate.sql) serve the search window's LIKE '%...%'.
+create extension if not exists pg_trgm;
+
 -- Municipality
 create table mun (
     muncod      integer     primary key,

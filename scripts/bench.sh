@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Measures the program against its baselines and writes docs/performance.md:
+#
+#   scripts/bench.sh [--quick]
+#
+# Builds the benchmarks in release mode (build-bench/, g++), starts a throwaway PostgreSQL 15
+# cluster, loads the demo database at benchmark size (1,000,000 products, 100,000 parties), runs
+# every benchmark in bench/ with repetitions interleaved, runs the search keystroke again without
+# the trigram indexes, and writes the page. --quick loads a small database and repeats less: for
+# checking the command while working on it, not for figures.
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+BENCH_BUILD=${TREVALIS_BENCH_BUILD:-$TREVALIS_ROOT/build-bench}
+
+if [ "${1:-}" = --in-cluster ]; then
+  shift
+  mode=$1 results=$2
+  if [ "$mode" = quick ]; then
+    sizes=(--products 20000 --parties 2000 --movements 20000)
+    repeat=(--benchmark_repetitions=3 --benchmark_min_time=0.05)
+  else
+    # Movements do not matter to any benchmark; fewer load faster.
+    sizes=(--products 1000000 --parties 100000 --movements 20000)
+    repeat=(--benchmark_repetitions=10)
+  fi
+  TREVALIS_DEMO_PASSWORD=$(random_password)
+  export TREVALIS_DEMO_PASSWORD
+  echo "Loading the demo database (${sizes[*]})"
+  "$TREVALIS_ROOT/demo/load.sh" "${sizes[@]}" trevalis_bench >/dev/null
+  export PGDATABASE=trevalis_bench
+  run() {
+    "$BENCH_BUILD/bench/trevalis_bench" "${repeat[@]}" \
+      --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
+      --benchmark_format=json "$@"
+  }
+  echo "Running the benchmarks"
+  run >"$results/indexed.json"
+  echo "Running the searches without the trigram indexes"
+  psql -qAt -c "drop index pro_prodes_trgm, par_pardes_trgm"
+  run --benchmark_filter='Busca' >"$results/unindexed.json"
+  {
+    echo "cores=$(nproc)"
+    echo "memory=$(awk '/MemTotal/ { printf "%.1f GB", $2 / 1048576 }' /proc/meminfo)"
+    echo "cpu=$(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)"
+    echo "load=$(cut -d' ' -f1-3 /proc/loadavg)"
+    echo "postgresql=$(psql -qAt -c 'show server_version')"
+    echo "qt=$(pkg-config --modversion Qt6Core)"
+    echo "os=$(. /etc/os-release && echo "$PRETTY_NAME")"
+    echo "mode=$mode"
+    echo "sizes=${sizes[*]}"
+    echo "repetitions=${repeat[0]#*=}"
+  } >"$results/machine.txt"
+  exit 0
+fi
+
+mode=full
+case "${1:-}" in
+  --quick) mode=quick ;;
+  "") ;;
+  *) echo "usage: $0 [--quick]" >&2; exit 2 ;;
+esac
+
+install_packages "${BUILD_PACKAGES[@]}" python3
+cmake -S "$TREVALIS_ROOT" -B "$BENCH_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_COMPILER=g++ -DTREVALIS_BENCHMARKS=ON >/dev/null
+cmake --build "$BENCH_BUILD" --target trevalis_bench
+
+results=$(mktemp -d)
+trap 'rm -rf "$results"' EXIT
+pg_virtualenv -t -v 15 "$0" --in-cluster "$mode" "$results"
+python3 "$TREVALIS_ROOT/scripts/performance.py" "$results" "$TREVALIS_ROOT/docs/performance.md"
+echo "Wrote docs/performance.md"

@@ -1,0 +1,175 @@
+#!/usr/bin/env python3
+"""Writes docs/performance.md from the results of scripts/bench.sh.
+
+    performance.py RESULTS_DIR PAGE
+
+RESULTS_DIR holds machine.txt and the Google Benchmark JSON of the run with the trigram indexes
+(indexed.json) and of the keystroke without them (unindexed.json). The page's soak section, which
+scripts/soak.sh writes, is kept as it is.
+"""
+import json
+import pathlib
+import sys
+
+SOAK_START = "<!-- soak: written by scripts/soak.sh -->"
+SOAK_END = "<!-- end of soak -->"
+
+# (what, program benchmark, baseline benchmark, goal as the highest ratio, file of each)
+GOALS = [
+    ("start-up to the window shown, connection and nine lookups bound",
+     "PartidaComJanela", "PartidaJanelaVazia", 1.5, "indexed", "indexed"),
+    ("leaving a code field: one resolution (`EncontraValor`, description written)",
+     "ResolucaoAoSair", "ResolucaoPorLibpq", 1.1, "indexed", "indexed"),
+    ("one-row `EncontraValor`",
+     "EncontraValorUmaLinha", "PQexecParamsUmaLinha", 1.1, "indexed", "indexed"),
+    ("one keystroke in the search window, grid told of the rows (painted after the handler)",
+     "TeclaSemPintura", "TeclaConsultaPorLibpq", 1.2, "indexed", "indexed"),
+    ("one keystroke in the search window, visible rows painted at once",
+     "TeclaNaJanela", "TeclaConsultaPorLibpq", 1.2, "indexed", "indexed"),
+    ("opening the multi-select list of 100,000 rows",
+     "ListaMultiplaAbrir", "ListaMultiplaPorLibpq", 1.3, "indexed", "indexed"),
+    ("reading 1,000,000 rows through the data layer",
+     "LeituraPorTFDQuery", "LeituraPorLibpq", 1.3, "indexed", "indexed"),
+    ("opening 1,000,000 rows through the data layer",
+     "AberturaPorTFDQuery", "AberturaPorLibpq", None, "indexed", "indexed"),
+    ("search on product descriptions (`%ZERO%PEPSI%`), trigram index (baseline: without)",
+     "BuscaProdutosPorLibpq", "BuscaProdutosPorLibpq", 0.2, "indexed", "unindexed"),
+    ("search on party descriptions (`%GIRASSOL%`), trigram index (baseline: without)",
+     "BuscaParceirosPorLibpq", "BuscaParceirosPorLibpq", None, "indexed", "unindexed"),
+]
+
+# Memory figures, reported by a benchmark as counters: (what, benchmark, counter, baseline counter,
+# goal).
+MEMORY = [
+    ("peak memory with the 100,000-row multi-select list open",
+     "ListaMultiplaAbrir", "pico_bytes", "pgresult_bytes", 1.5),
+]
+
+DESCRIPTIONS = [
+    ("LeituraPorTFDQuery", "`First`, then `Next` to `Eof` over 1,000,000 rows of `int4` and `text`, "
+     "`AsString` of both fields per row"),
+    ("LeituraPorLibpq", "the same rows of the same `PGresult`: `PQgetvalue`/`PQgetlength` per cell "
+     "and the `QString` made of it"),
+    ("LeituraPorLibpqSemTexto", "`PQgetvalue`/`PQgetlength` per cell, no text made: the floor "
+     "under both loops"),
+    ("EncontraValorUmaLinha", "`EncontraValor(\"select nome from produtos where id = :0\", 500)` "
+     "on a 1,000-row table with a unique index"),
+    ("PQexecParamsUmaLinha", "`PQexecParams` of the same SQL with `$1` as `int4` \"500\", then "
+     "`PQclear`"),
+    ("AberturaPorTFDQuery", "`Open` and `Close` of the million-row query"),
+    ("AberturaPorLibpq", "`PQexecParams` and `PQclear` of the same SQL"),
+    ("TeclaNaJanela", "one key in the search window (`TFormL`) over the demo's products, typed in "
+     "the column other than the one searched last: the SQL rewritten, the list capped at 50 rows "
+     "re-queried with the pattern `%A%`, the grid reset onto the new result and its viewport "
+     "painted at once"),
+    ("TeclaSemPintura", "the same key, the grid told of the new result but not painted"),
+    ("TeclaConsultaPorLibpq", "`PQexecParams` and `PQclear` of the SQL that key runs, with the same "
+     "pattern"),
+    ("BuscaProdutosPorLibpq", "`PQexecParams` and `PQclear` of the product list's search as the "
+     "window writes it after a few words typed: `UPPER(cast(prodes as varchar(254))) like "
+     "'%ZERO%PEPSI%'`, ordered, 50 rows; run with and without the trigram indexes"),
+    ("BuscaParceirosPorLibpq", "the same on the parties, `UPPER(cast(pardes as varchar(254))) like "
+     "'%GIRASSOL%'`"),
+]
+
+
+def load(path):
+    """Aggregates by benchmark name: {name: {"median": s, "cv": x, "min": s, counters...}}."""
+    figures = {}
+    if not path.exists():
+        return figures
+    for row in json.loads(path.read_text()).get("benchmarks", []):
+        if row.get("run_type") != "aggregate" or row.get("error_occurred"):
+            continue
+        # "Name/iterations:N" is the benchmark Name.
+        name, kind = row["run_name"].split("/")[0], row["aggregate_name"]
+        scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[row.get("time_unit", "ns")]
+        entry = figures.setdefault(name, {})
+        # The coefficient of variation is a fraction, not a time.
+        entry[kind] = row["real_time"] * (1.0 if kind == "cv" else scale)
+        if kind == "median":
+            entry.update({k: v for k, v in row.items() if k.endswith("_bytes")})
+    return figures
+
+
+def seconds(value):
+    for unit, scale in (("s", 1.0), ("ms", 1e-3), ("µs", 1e-6)):
+        if value >= scale:
+            return f"{value / scale:.3g} {unit}"
+    return f"{value / 1e-9:.3g} ns"
+
+
+def timed(entry):
+    spread = f" ± {entry['cv'] * 100:.0f} %" if "cv" in entry else ""
+    fastest = f", fastest {seconds(entry['min'])}" if "min" in entry else ""
+    return f"{seconds(entry['median'])}{spread}{fastest}"
+
+
+def verdict(ratio, goal):
+    if goal is None:
+        return "", ""
+    return f"at most {goal:g}", "yes" if ratio <= goal else "**no**"
+
+
+def main():
+    results, page = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
+    runs = {"indexed": load(results / "indexed.json"),
+            "unindexed": load(results / "unindexed.json")}
+    machine = dict(line.split("=", 1) for line in
+                   (results / "machine.txt").read_text().splitlines() if "=" in line)
+    old = page.read_text() if page.exists() else ""
+    soak = (old[old.index(SOAK_START):old.index(SOAK_END) + len(SOAK_END)]
+            if SOAK_START in old and SOAK_END in old else
+            f"{SOAK_START}\nNot run yet: `scripts/soak.sh`.\n{SOAK_END}")
+
+    out = ["# Performance", "",
+           "Written by `scripts/bench.sh` (see README); do not edit by hand. Each figure is the "
+           "median of repeated runs (± its coefficient of variation, and the fastest run), beside "
+           "its baseline measured in the same run; repetitions of all benchmarks are interleaved "
+           "so a burst of load from other processes falls on both sides of a comparison. No test "
+           "measures time.", ""]
+    if machine.get("mode") == "quick":
+        out += ["**Quick mode** (`--quick`): a small database and few repetitions, to check the "
+                "command; these are not figures.", ""]
+    out += ["## Machine", "",
+            f"- {machine.get('os', '?')}, {machine.get('cpu', '?')}, {machine.get('cores', '?')} "
+            f"cores, {machine.get('memory', '?')} of memory; load average at the end of the run "
+            f"{machine.get('load', '?')}",
+            f"- PostgreSQL {machine.get('postgresql', '?')} on the same machine, Qt "
+            f"{machine.get('qt', '?')}, release build (g++ -O3)",
+            f"- demo database: {machine.get('sizes', '?')}; {machine.get('repetitions', '?')} "
+            "repetitions", "",
+            "## Goals", "",
+            "| what | program | baseline | ratio | goal | met |", "|---|---|---|---|---|---|"]
+    for what, program, baseline, goal, program_run, baseline_run in GOALS:
+        mine, base = runs[program_run].get(program), runs[baseline_run].get(baseline)
+        if not mine or not base:
+            out.append(f"| {what} | not measured: no `{program}` benchmark yet | | | "
+                       f"{verdict(0, goal)[0]} | |")
+            continue
+        ratio = mine["median"] / base["median"]
+        limit, met = verdict(ratio, goal)
+        out.append(f"| {what} | {timed(mine)} | {timed(base)} | {ratio:.2f} | {limit} | {met} |")
+    for what, program, counter, baseline, goal in MEMORY:
+        mine = runs["indexed"].get(program, {})
+        if counter not in mine or baseline not in mine:
+            out.append(f"| {what} | not measured: no `{program}` benchmark yet | | | "
+                       f"at most {goal:g} | |")
+            continue
+        ratio = mine[counter] / mine[baseline]
+        limit, met = verdict(ratio, goal)
+        out.append(f"| {what} | {mine[counter] / 2**20:.1f} MB | {mine[baseline] / 2**20:.1f} MB "
+                   f"| {ratio:.2f} | {limit} | {met} |")
+
+    out += ["", "## Every benchmark", "", "| benchmark | with the trigram indexes | without |",
+            "|---|---|---|"]
+    for name in sorted(set(runs["indexed"]) | set(runs["unindexed"])):
+        cells = [timed(runs[run][name]) if name in runs[run] else "" for run in runs]
+        out.append(f"| `{name}` | {' | '.join(cells)} |")
+    out += ["", "## What the benchmarks do", "", "| benchmark | one iteration |", "|---|---|"]
+    out += [f"| `{name}` | {text} |" for name, text in DESCRIPTIONS]
+    out += ["", "## Soak", "", soak, ""]
+    page.write_text("\n".join(out))
+
+
+main()
