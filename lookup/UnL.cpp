@@ -56,18 +56,6 @@ bool AlinhaADireita(TFieldType tipo) {
       return false;
   }
 }
-
-// Resumes a query's data-aware controls however the scope ends.
-class ControlesSuspensos {
- public:
-  explicit ControlesSuspensos(TFDQuery& query) : fQuery(query) { query.DisableControls(); }
-  ~ControlesSuspensos() { fQuery.EnableControls(); }
-  ControlesSuspensos(const ControlesSuspensos&) = delete;
-  ControlesSuspensos& operator=(const ControlesSuspensos&) = delete;
-
- private:
-  TFDQuery& fQuery;
-};
 }  // namespace
 
 TFormBusca::TFormBusca(QSize cliente, int larguraTextoBusca, int& colunaBuscada, int& tipoCampo,
@@ -204,7 +192,7 @@ void TFormBusca::DigitarNaBusca(QChar& Key) {
 
 void TFormBusca::Pesquisar() {
   // The grid waits while the query reopens, and follows it again even when the reopening fails.
-  const ControlesSuspensos suspensos(QueryLoc);
+  const TControlesSuspensos suspensos(QueryLoc);
   QString padrao = StatusBar1->Panel(1)->Text() + u'%';
   padrao.replace(u' ', u'%');
   const TField* field = DBGridB->SelectedField();

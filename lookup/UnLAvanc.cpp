@@ -52,10 +52,9 @@ void TFormLAvanc::marcar() {
 void TFormLAvanc::marcarTodos(TColumn* Column) {
   Column->Title.Caption = Column->Title.Caption == kMarca ? QString() : kMarca;
   DBGridB->horizontalHeader()->viewport()->update();
-  QueryLoc.DisableControls();
+  const TControlesSuspensos suspensos(QueryLoc);
   for (QueryLoc.First(); !QueryLoc.Eof(); QueryLoc.Next()) Marcar(Column->Title.Caption);
   QueryLoc.First();
-  QueryLoc.EnableControls();
 }
 
 void TFormLAvanc::DBGridBTitleClick(TColumn* Column) {

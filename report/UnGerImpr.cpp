@@ -16,18 +16,6 @@ TFormGerImpr* FormGerImpr = nullptr;
 namespace {
 // The viewer's format text of each "Formato de Saída" item, in item order.
 const char* const kFormatos[] = {"VIS", "XLS", "PDF", "TXT", "CSV", "HTML", "DOCX", "IMPR"};
-
-// Resumes the data-aware controls of a query on every path out of a scope.
-class ControlesSuspensos {
- public:
-  explicit ControlesSuspensos(TFDQuery& query) : fQuery(query) { fQuery.DisableControls(); }
-  ~ControlesSuspensos() { fQuery.EnableControls(); }
-  ControlesSuspensos(const ControlesSuspensos&) = delete;
-  ControlesSuspensos& operator=(const ControlesSuspensos&) = delete;
-
- private:
-  TFDQuery& fQuery;
-};
 }  // namespace
 
 TFormGerImpr::TFormGerImpr() : FDQueryLay(DM ? &DM->FDConnection1 : nullptr) {
@@ -122,7 +110,7 @@ int TFormGerImpr::Executar(const QString& operacao, const QString& parametro) {
 
 bool TFormGerImpr::FormShow(QObject*) {
   GroupBox1->setTitle(QStringLiteral("Opções de Layout -> \"") + Operacao + u'"');
-  const ControlesSuspensos suspensos(FDQueryLay);
+  const TControlesSuspensos suspensos(FDQueryLay);
   FDQueryLay.Close();
   FDQueryLay.Params()[0].Value = Operacao;
   FDQueryLay.Open();
