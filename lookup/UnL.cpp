@@ -3,6 +3,7 @@
 #include "common/Eventos.h"
 #include "common/UnDM.h"
 #include "lookup/EventosString.h"
+#include "platform/db/ControlesSuspensos.h"
 #include "platform/ui/DBControls.h"
 
 #include <QApplication>

@@ -1,6 +1,7 @@
 #include "lookup/UnLAvanc.h"
 
 #include "common/Eventos.h"
+#include "platform/db/ControlesSuspensos.h"
 
 #include <QHeaderView>
 

@@ -2,6 +2,7 @@
 
 #include "common/Eventos.h"
 #include "common/UnDM.h"
+#include "platform/db/ControlesSuspensos.h"
 #include "report/EventosFiltroSQL.h"
 #include "report/EventosJasper.h"
 

@@ -180,15 +180,3 @@ class TFDQuery {
   int fActiveRecord = 0;
   std::vector<TDataSource*> fDataSources;
 };
-
-// Suspends a query's data-aware controls for a scope and resumes them however the scope ends.
-class TControlesSuspensos {
- public:
-  explicit TControlesSuspensos(TFDQuery& query) : fQuery(query) { fQuery.DisableControls(); }
-  ~TControlesSuspensos() { fQuery.EnableControls(); }
-  TControlesSuspensos(const TControlesSuspensos&) = delete;
-  TControlesSuspensos& operator=(const TControlesSuspensos&) = delete;
-
- private:
-  TFDQuery& fQuery;
-};
