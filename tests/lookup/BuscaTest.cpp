@@ -54,16 +54,19 @@ class BuscaTest : public BancoTest {
               bool dispEsqDir = true) {
     return OnClickDoBotaoLook(nullptr, {fCodigo}, {fDescricao}, sql, proximo, dispEsqDir, limitar);
   }
-  // Answers the search window: `acao` runs on it once it is open.
-  static void NaJanela(std::function<void(TFormL*)> acao) {
-    AoAbrirModal([acao](QWidget* janela) {
-      auto* form = qobject_cast<TFormL*>(janela);
+  // Answers the search window of kind TJanela, held in `global` while it runs: `acao` runs on it
+  // once it is open.
+  template <class TJanela>
+  static void NaJanelaDe(TJanela* const& global, std::function<void(TJanela*)> acao) {
+    AoAbrirModal([&global, acao](QWidget* janela) {
+      auto* form = qobject_cast<TJanela*>(janela);
       ASSERT_NE(form, nullptr);
-      EXPECT_EQ(form, FormL);
+      EXPECT_EQ(form, global);
       EXPECT_TRUE(BotaoAtivo);
       acao(form);
     });
   }
+  static void NaJanela(std::function<void(TFormL*)> acao) { NaJanelaDe(FormL, std::move(acao)); }
   // Chooses the row at the position, from 1, with Enter.
   static void Escolher(TFormL* form, int linha) {
     form->QueryLoc.SetRecNo(linha);
@@ -381,15 +384,8 @@ class BuscaAvancadaTest : public BuscaTest {
   bool BuscarVarios(const QString& sql, bool limitar = true) {
     return OnClickDoBotaoLookAvancado(nullptr, {fCodigo}, {fDescricao}, sql, false, true, limitar);
   }
-  // Answers the multi-select window: `acao` runs on it once it is open.
   static void NaJanelaAvancada(std::function<void(TFormLAvanc*)> acao) {
-    AoAbrirModal([acao](QWidget* janela) {
-      auto* form = qobject_cast<TFormLAvanc*>(janela);
-      ASSERT_NE(form, nullptr);
-      EXPECT_EQ(form, FormLAvanc);
-      EXPECT_TRUE(BotaoAtivo);
-      acao(form);
-    });
+    NaJanelaDe(FormLAvanc, std::move(acao));
   }
   // Marks the rows at the positions, from 1, with Space on the check column.
   static void Marcar(TFormLAvanc* form, std::initializer_list<int> linhas) {
