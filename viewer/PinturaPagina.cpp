@@ -13,6 +13,7 @@ void PintarPagina(QPainter& pintor, const TPagina& pagina, int paginas) {
     pintor.drawText(item.caixa, int(item.alinhamento | Qt::AlignVCenter) | Qt::TextSingleLine,
                     item.texto);
   }
+  if (paginas == 0) return;
   pintor.setFont(FonteDoEstilo(TEstiloItem::Rodape));
   pintor.drawText(pagina.rodape, int(Qt::AlignRight | Qt::AlignVCenter),
                   TextoRodape(pagina.numero, paginas));

@@ -1,5 +1,6 @@
 // The viewer against a small database whose stock is known by hand, run as the real process.
 #include "tests/support/Banco.h"
+#include "tests/support/CasaTemporaria.h"
 #include "tests/support/Modal.h"
 #include "tests/support/QtGTest.h"
 #include "viewer/ArquivoSaida.h"
@@ -59,27 +60,6 @@ struct Execucao {
   int codigo = -1;
   QString saida;
   QString erro;
-};
-
-// This process's documents folder moved into a temporary home for the life of the object.
-class CasaTemporaria {
- public:
-  CasaTemporaria() : fHome(qgetenv("HOME")), fConfig(qgetenv("XDG_CONFIG_HOME")) {
-    qputenv("HOME", fCasa.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", fCasa.filePath(".config").toLocal8Bit());
-  }
-  ~CasaTemporaria() {
-    qputenv("HOME", fHome);
-    qputenv("XDG_CONFIG_HOME", fConfig);
-    if (fConfig.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
-  }
-  CasaTemporaria(const CasaTemporaria&) = delete;
-  CasaTemporaria& operator=(const CasaTemporaria&) = delete;
-
- private:
-  QTemporaryDir fCasa;
-  QByteArray fHome;
-  QByteArray fConfig;
 };
 
 class VisualizadorTest : public ::testing::Test {
@@ -330,11 +310,6 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Zelmora", "RELATORIO", "XLS", "N", "P_DTDE=2024-02-30"},
                  "Valor inválido para o parâmetro P_DTDE: \"2024-02-30\" (esperado: uma data "
                  "aaaa-mm-dd)."},
-        CasoErro{
-            "preview_not_yet",
-            {"Zelmora", "RELATORIO", "VIS", "N", "P_DTDE=2024-03-31"},
-            "O formato VIS ainda não está disponível neste visualizador; use PDF, XLS, CSV, TXT "
-            "ou HTML."},
         CasoErro{"no_printer",
                  {"Zelmora", "RELATORIO", "IMPR", "N", "P_DTDE=2024-03-31"},
                  "Nenhuma impressora está instalada; use o formato PDF e imprima o arquivo."},
@@ -381,6 +356,14 @@ TEST_F(VisualizadorTest, PdfReadsBackWithItsLinesTotalsTitleAndEmbeddedFonts) {
     ASSERT_GE(campos.size(), 5);
     EXPECT_EQ(campos[campos.size() - 5], "yes") << fonte.toStdString();
   }
+}
+
+TEST_F(VisualizadorTest, PreviewWithoutAScreenIsOneClearError) {
+  const Execucao execucao =
+      Rodar({"Zelmora", Relatorio("zl_trevalis_novo"), "VIS", "N", "P_DTDE=2024-03-31"});
+  EXPECT_EQ(execucao.codigo, 1);
+  EXPECT_EQ(execucao.erro, "O formato VIS precisa de uma tela; use PDF, XLS, CSV, TXT ou HTML.\n");
+  EXPECT_EQ(execucao.saida, QString());
 }
 
 TEST_F(VisualizadorTest, AFailedConnectionIsOneError) {

@@ -1,0 +1,250 @@
+// The preview window on the demo database, driven as a user would on the offscreen platform.
+#include "tests/support/Banco.h"
+#include "tests/support/CasaTemporaria.h"
+#include "tests/support/QtGTest.h"
+#include "viewer/ArquivoSaida.h"
+#include "viewer/JanelaPrevia.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <QWheelEvent>
+#include <functional>
+#include <memory>
+
+namespace {
+QString Relatorio(const QString& nome) {
+  return QCoreApplication::applicationDirPath() + QStringLiteral("/relatorios/") + nome;
+}
+
+// Every product of the demo database, a day after all its movements: some 40 pages.
+const QStringList kTodosOsProdutos{"P_DTDE=2099-12-31"};
+
+class JanelaPreviaTest : public ::testing::Test {
+ protected:
+  // The preview of `relatorio`, shown, its pages loading.
+  void Abrir(const QString& relatorio, const QStringList& pecas = {}) {
+    fJanela = std::make_unique<TJanelaPrevia>(std::make_unique<TRelatorioPreparado>(
+        LerPedido(QStringList{"Zelmora", Relatorio(relatorio), "VIS", "N"} + pecas)));
+    fJanela->show();
+  }
+  // The window takes the keys.
+  void Ativar() {
+    QApplication::setActiveWindow(fJanela.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fJanela.get()));
+  }
+  void AbrirCarregada() {
+    Abrir("zl_trevalis_novo", kTodosOsProdutos);
+    Ativar();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return fJanela->Carga().Estado() != TCargaPaginas::TEstado::Carregando; }, 60000));
+    ASSERT_EQ(fJanela->Carga().Estado(), TCargaPaginas::TEstado::Concluida);
+    ASSERT_GT(Paginas(), 5);
+  }
+
+  int Paginas() const { return fJanela->Carga().Paginas().Quantidade(); }
+  template <typename T>
+  T* Filho(const char* nome) const {
+    T* filho = fJanela->findChild<T*>(QLatin1String(nome));
+    EXPECT_NE(filho, nullptr) << nome;
+    return filho;
+  }
+  void Clicar(const char* acao) const {
+    QWidget* botao = Filho<QToolBar>("BarraPrevia")->widgetForAction(Filho<QAction>(acao));
+    ASSERT_NE(botao, nullptr) << acao;
+    QTest::mouseClick(botao, Qt::LeftButton);
+  }
+  void Tecla(int tecla, Qt::KeyboardModifiers modificadores = Qt::NoModifier) const {
+    QTest::keyClick(fJanela.get(), Qt::Key(tecla), modificadores);
+  }
+  void Roda(int passo, Qt::KeyboardModifiers modificadores = Qt::NoModifier) const {
+    QWidget* area = Filho<QScrollArea>("AreaPagina")->viewport();
+    const QPointF meio = QRectF(area->rect()).center();
+    QWheelEvent roda(meio, area->mapToGlobal(meio), QPoint(), QPoint(0, passo), Qt::NoButton,
+                     modificadores, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(area, &roda);
+  }
+  QScrollBar* Barra() const { return Filho<QScrollArea>("AreaPagina")->verticalScrollBar(); }
+
+  CasaTemporaria fCasa;
+  std::unique_ptr<TJanelaPrevia> fJanela;
+};
+
+TEST_F(JanelaPreviaTest, TitledWithTheReportAndCountingItsPagesOnceLoaded) {
+  AbrirCarregada();
+  EXPECT_EQ(fJanela->windowTitle(), "Posição de Estoque");
+  EXPECT_EQ(fJanela->PaginaAtual(), 1);
+  EXPECT_EQ(Filho<QLabel>("LabelPaginas")->text(), QStringLiteral(" de %1 ").arg(Paginas()));
+  EXPECT_EQ(Filho<QSpinBox>("EditPagina")->maximum(), Paginas());
+  EXPECT_TRUE(Filho<QAction>("acImprimir")->isEnabled());
+  EXPECT_EQ(fJanela->Erro(), QString());
+}
+
+// One step of the user's and the page it leads to; 0 stands for the last page.
+struct PassoNavegacao {
+  const char* nome;
+  std::function<void()> passo;
+  int pagina;
+};
+
+TEST_F(JanelaPreviaTest, NavigatesByButtonsKeysPageBoxAndWheel) {
+  AbrirCarregada();
+  const PassoNavegacao passos[] = {
+      {"next button", [&] { Clicar("acProxima"); }, 2},
+      {"page down", [&] { Tecla(Qt::Key_PageDown); }, 3},
+      {"page up", [&] { Tecla(Qt::Key_PageUp); }, 2},
+      {"last button", [&] { Clicar("acUltima"); }, 0},
+      {"next past the last", [&] { Tecla(Qt::Key_PageDown); }, 0},
+      {"home", [&] { Tecla(Qt::Key_Home); }, 1},
+      {"previous before the first", [&] { Clicar("acAnterior"); }, 1},
+      {"end", [&] { Tecla(Qt::Key_End); }, 0},
+      {"first button", [&] { Clicar("acPrimeira"); }, 1},
+      {"page box",
+       [&] {
+         QSpinBox* caixa = Filho<QSpinBox>("EditPagina");
+         caixa->selectAll();
+         QTest::keyClicks(caixa, "5");
+         QTest::keyClick(caixa, Qt::Key_Return);
+       },
+       5},
+      {"wheel at the page's foot",
+       [&] {
+         Barra()->setValue(Barra()->maximum());
+         Roda(-120);
+       },
+       6},
+      {"wheel at the page's top",
+       [&] {
+         Barra()->setValue(0);
+         Roda(120);
+       },
+       5},
+      {"wheel inside the page",
+       [&] {
+         Barra()->setValue(0);
+         Roda(-120);
+       },
+       5},
+  };
+  for (const PassoNavegacao& passo : passos) {
+    SCOPED_TRACE(passo.nome);
+    passo.passo();
+    const int esperada = passo.pagina == 0 ? Paginas() : passo.pagina;
+    EXPECT_EQ(fJanela->PaginaAtual(), esperada);
+    EXPECT_EQ(Filho<QSpinBox>("EditPagina")->value(), esperada);
+  }
+  // Inside the page the wheel scrolls it.
+  EXPECT_GT(Barra()->value(), 0);
+}
+
+TEST_F(JanelaPreviaTest, ZoomsByStepsAndFitsThePage) {
+  AbrirCarregada();
+  QWidget* folha = Filho<QWidget>("FolhaPagina");
+  QScrollArea* area = Filho<QScrollArea>("AreaPagina");
+  const auto largura = [&](qreal zoom) {
+    return qRound(595.28 * zoom * folha->logicalDpiX() / 72);
+  };
+
+  // It opens fitting the width: the page as wide as the room beside the scroll bar.
+  EXPECT_EQ(Barra()->isVisible(), true);
+  EXPECT_LE(folha->width(), area->viewport()->width());
+  EXPECT_GT(folha->width(), area->viewport()->width() - 40);
+
+  Clicar("acAjustarPagina");
+  EXPECT_LE(folha->height(), area->viewport()->height());
+  EXPECT_GT(folha->height(), area->viewport()->height() - 40);
+
+  struct PassoZoom {
+    const char* nome;
+    std::function<void()> passo;
+    qreal zoom;
+  };
+  const PassoZoom passos[] = {
+      {"ctrl+minus to the smallest",
+       [&] {
+         for (int i = 0; i < 10; ++i) Tecla(Qt::Key_Minus, Qt::ControlModifier);
+       },
+       0.25},
+      {"ctrl+plus", [&] { Tecla(Qt::Key_Plus, Qt::ControlModifier); }, 0.5},
+      {"zoom in button", [&] { Clicar("acAmpliar"); }, 0.75},
+      {"ctrl+wheel up", [&] { Roda(120, Qt::ControlModifier); }, 1.0},
+      {"ctrl+wheel down", [&] { Roda(-120, Qt::ControlModifier); }, 0.75},
+      {"zoom out button", [&] { Clicar("acReduzir"); }, 0.5},
+  };
+  for (const PassoZoom& passo : passos) {
+    SCOPED_TRACE(passo.nome);
+    passo.passo();
+    EXPECT_DOUBLE_EQ(fJanela->Zoom(), passo.zoom);
+    EXPECT_EQ(folha->width(), largura(passo.zoom));
+    EXPECT_EQ(Filho<QLabel>("LabelZoom")->text(),
+              QStringLiteral(" %1% ").arg(qRound(passo.zoom * 100)));
+  }
+
+  Clicar("acAjustarLargura");
+  EXPECT_GT(folha->width(), area->viewport()->width() - 40);
+}
+
+struct CasoExportacao {
+  const char* acao;
+  const char* extensao;
+};
+
+TEST_F(JanelaPreviaTest, ExportsToEveryFormatAndShowsThePath) {
+  Abrir("zl_trevalis_novo", kTodosOsProdutos);
+  for (const CasoExportacao& caso :
+       {CasoExportacao{"acExportarPDF", ".pdf"}, CasoExportacao{"acExportarXLS", ".xlsx"},
+        CasoExportacao{"acExportarCSV", ".csv"}, CasoExportacao{"acExportarTXT", ".txt"},
+        CasoExportacao{"acExportarHTML", ".html"}}) {
+    SCOPED_TRACE(caso.acao);
+    Filho<QAction>(caso.acao)->trigger();
+    const QString mensagem = fJanela->statusBar()->currentMessage();
+    ASSERT_TRUE(mensagem.startsWith("Relatório salvo em ")) << mensagem.toStdString();
+    const QFileInfo arquivo(mensagem.mid(19));
+    EXPECT_EQ(arquivo.absolutePath(), PastaSaida());
+    EXPECT_TRUE(arquivo.fileName().startsWith("zl_trevalis_novo-"));
+    EXPECT_TRUE(arquivo.fileName().endsWith(caso.extensao));
+    EXPECT_GT(arquivo.size(), 1000);
+  }
+}
+
+TEST_F(JanelaPreviaTest, PageOneShowsWhileTheRestLoadsAndClosingCancelsTheQuery) {
+  // A thousand lines come at once, the last one after a minute.
+  Abrir("teste_paginas_lentas");
+  Ativar();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return fJanela->PaginaAtual() == 1; }, 30000));
+  EXPECT_EQ(fJanela->Carga().Estado(), TCargaPaginas::TEstado::Carregando);
+  EXPECT_GE(Paginas(), 1);
+  EXPECT_EQ(Filho<QLabel>("LabelPaginas")->text(), " de ... ");
+  EXPECT_FALSE(Filho<QAction>("acImprimir")->isEnabled());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Paginas() >= 5; }, 30000));
+  Tecla(Qt::Key_End);
+  EXPECT_EQ(fJanela->PaginaAtual(), Paginas());
+
+  fJanela->close();
+  EXPECT_EQ(fJanela->Carga().Estado(), TCargaPaginas::TEstado::Falhou);
+  EXPECT_EQ(fJanela->Erro(), QString());  // a cancel is no error
+  EXPECT_EQ(banco::ConsultarComoAdmin("select count(*) from pg_stat_activity where state = "
+                                      "'active' and query like '%pg_sleep(60)%' and pid <> "
+                                      "pg_backend_pid()"),
+            "0");
+  fJanela.reset();
+}
+
+TEST_F(JanelaPreviaTest, AQueryThatFailsOnTheWayClosesTheWindowWithItsError) {
+  Abrir("teste_falha_no_meio");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !fJanela->isVisible(); }, 30000));
+  EXPECT_EQ(fJanela->Carga().Estado(), TCargaPaginas::TEstado::Falhou);
+  EXPECT_TRUE(fJanela->Erro().contains("division by zero") ||
+              fJanela->Erro().contains("divisão por zero"))
+      << fJanela->Erro().toStdString();
+}
+}  // namespace

@@ -1,0 +1,340 @@
+#include "viewer/JanelaPrevia.h"
+
+#include "platform/ui/Application.h"
+#include "viewer/PinturaPagina.h"
+#include "viewer/SaidaPaginada.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace {
+// The zoom steps, as parts of the page's real size.
+constexpr std::array kPassosZoom{0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0, 4.0};
+// The grey around the page, in pixels.
+constexpr int kBorda = 12;
+
+// The formats the report exports to, as the menu names them.
+struct TExportacao {
+  const char* formato;
+  const char* texto;
+};
+constexpr TExportacao kExportacoes[] = {{"PDF", "PDF"},
+                                        {"XLS", "Planilha Excel (XLSX)"},
+                                        {"CSV", "CSV"},
+                                        {"TXT", "Texto (TXT)"},
+                                        {"HTML", "HTML"}};
+
+// Why the worker stopped, as the user reads it; empty for a cancel, which the user asked for.
+QString MensagemDe(const std::exception_ptr& erro) {
+  try {
+    std::rethrow_exception(erro);
+  } catch (const ECanceled&) {
+    return QString();
+  } catch (const Exception& e) {
+    return e.Message();
+  } catch (const std::exception& e) {
+    return QString::fromLocal8Bit(e.what());
+  }
+}
+}  // namespace
+
+// The page shown, painted at the window's zoom.
+class TFolhaPrevia : public QWidget {
+ public:
+  explicit TFolhaPrevia(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("FolhaPagina"));
+  }
+
+  void Mostrar(TPagina pagina, int paginas) {
+    fPagina = std::move(pagina);
+    fPaginas = paginas;
+    update();
+  }
+  void Contar(int paginas) {
+    fPaginas = paginas;
+    update();
+  }
+  // The page's size in points; A4 portrait before any page.
+  QSizeF Tamanho() const { return fPagina ? fPagina->tamanho : QSizeF(595.28, 841.89); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter pintor(this);
+    pintor.fillRect(rect(), Qt::white);
+    if (!fPagina) return;
+    pintor.setRenderHint(QPainter::Antialiasing);
+    const qreal escala = width() / fPagina->tamanho.width();
+    pintor.scale(escala, escala);
+    PintarPagina(pintor, *fPagina, fPaginas);
+  }
+
+ private:
+  std::optional<TPagina> fPagina;
+  int fPaginas = 0;
+};
+
+TJanelaPrevia::TJanelaPrevia(std::unique_ptr<TRelatorioPreparado> relatorio, QWidget* parent)
+    : QMainWindow(parent),
+      fRelatorio(std::move(relatorio)),
+      fLinhas(fRelatorio->Conexao().Handle()),
+      fArea(new QScrollArea(this)),
+      fFolha(new TFolhaPrevia(fArea)),
+      fEditPagina(new QSpinBox(this)),
+      fLabelPaginas(new QLabel(this)),
+      fLabelZoom(new QLabel(this)),
+      fLabelCarga(new QLabel(this)) {
+  setObjectName(QStringLiteral("JanelaPrevia"));
+  setWindowTitle(fRelatorio->Titulo());
+  // A page's width at about its real size, and most of the screen's height.
+  const QRect tela = screen()->availableGeometry();
+  resize(std::min(900, tela.width()), tela.height() * 9 / 10);
+  fArea->setObjectName(QStringLiteral("AreaPagina"));
+  fArea->setBackgroundRole(QPalette::Dark);
+  fArea->setAlignment(Qt::AlignCenter);
+  fArea->setWidget(fFolha);
+  fArea->setFocusPolicy(Qt::StrongFocus);
+  fArea->installEventFilter(this);
+  fArea->viewport()->installEventFilter(this);
+  setCentralWidget(fArea);
+  CriarBarra();
+  fLabelCarga->setObjectName(QStringLiteral("LabelCarga"));
+  statusBar()->setObjectName(QStringLiteral("BarraStatus"));
+  statusBar()->addPermanentWidget(fLabelCarga);
+  fArea->setFocus();
+  AjustarZoom(TAjuste::Largura);
+
+  // The worker tells of each page; one queued update at a time is enough, as each reads the
+  // state anew.
+  fCarga = std::make_unique<TCargaPaginas>(
+      [this](TSaidaRelatorio& saida) { fRelatorio->Gerar(fLinhas, saida, fLinhasFeitas); },
+      [this] { fLinhas.Cancel(); },
+      [this] {
+        if (!fAvisoPendente.exchange(true)) {
+          QMetaObject::invokeMethod(this, &TJanelaPrevia::Atualizar, Qt::QueuedConnection);
+        }
+      });
+  Atualizar();
+}
+
+TJanelaPrevia::~TJanelaPrevia() {
+  // Before any member goes: the worker uses the stream, the report and this window.
+  fCarga->Parar();
+}
+
+void TJanelaPrevia::CriarBarra() {
+  QToolBar* barra = addToolBar(QStringLiteral("Navegação"));
+  barra->setObjectName(QStringLiteral("BarraPrevia"));
+  barra->setMovable(false);
+  const auto acao = [&](const char* nome, const QString& texto, QList<QKeySequence> teclas,
+                        auto aoAcionar) {
+    QAction* nova = barra->addAction(texto, this, aoAcionar);
+    nova->setObjectName(QLatin1String(nome));
+    nova->setShortcuts(teclas);
+    return nova;
+  };
+  acao("acPrimeira", QStringLiteral("Primeira"), {Qt::Key_Home, Qt::CTRL | Qt::Key_Home},
+       [this] { IrParaPagina(1); });
+  acao("acAnterior", QStringLiteral("Anterior"), {Qt::Key_PageUp},
+       [this] { IrParaPagina(fPagina - 1); });
+  barra->addWidget(new QLabel(QStringLiteral(" Página "), barra));
+  fEditPagina->setObjectName(QStringLiteral("EditPagina"));
+  fEditPagina->setRange(0, 0);
+  fEditPagina->setKeyboardTracking(false);  // goes once the number is typed, on Enter
+  fEditPagina->setButtonSymbols(QAbstractSpinBox::NoButtons);
+  fEditPagina->setMinimumWidth(70);
+  connect(fEditPagina, &QSpinBox::valueChanged, this, [this](int numero) {
+    if (numero != fPagina) IrParaPagina(numero);
+  });
+  barra->addWidget(fEditPagina);
+  fLabelPaginas->setObjectName(QStringLiteral("LabelPaginas"));
+  barra->addWidget(fLabelPaginas);
+  acao("acProxima", QStringLiteral("Próxima"), {Qt::Key_PageDown},
+       [this] { IrParaPagina(fPagina + 1); });
+  acao("acUltima", QStringLiteral("Última"), {Qt::Key_End, Qt::CTRL | Qt::Key_End},
+       [this] { IrParaPagina(fCarga->Paginas().Quantidade()); });
+  barra->addSeparator();
+  acao("acReduzir", QStringLiteral("Reduzir"), {QKeySequence::ZoomOut}, [this] { Ampliar(false); });
+  fLabelZoom->setObjectName(QStringLiteral("LabelZoom"));
+  barra->addWidget(fLabelZoom);
+  acao("acAmpliar", QStringLiteral("Ampliar"), {QKeySequence::ZoomIn, Qt::CTRL | Qt::Key_Equal},
+       [this] { Ampliar(true); });
+  acao("acAjustarLargura", QStringLiteral("Largura"), {},
+       [this] { AjustarZoom(TAjuste::Largura); });
+  acao("acAjustarPagina", QStringLiteral("Página inteira"), {},
+       [this] { AjustarZoom(TAjuste::Pagina); });
+  barra->addSeparator();
+  fImprimir = acao("acImprimir", QStringLiteral("Imprimir..."), {QKeySequence::Print},
+                   [this] { Imprimir(); });
+  fImprimir->setEnabled(false);
+  auto* exportar = new QToolButton(barra);
+  exportar->setObjectName(QStringLiteral("btExportar"));
+  exportar->setText(QStringLiteral("Exportar"));
+  exportar->setPopupMode(QToolButton::InstantPopup);
+  auto* menu = new QMenu(exportar);
+  for (const TExportacao& exportacao : kExportacoes) {
+    QAction* item = menu->addAction(QString::fromUtf8(exportacao.texto), this,
+                                    [this, &exportacao] { Exportar(exportacao.formato); });
+    item->setObjectName(QStringLiteral("acExportar") + QLatin1String(exportacao.formato));
+  }
+  exportar->setMenu(menu);
+  barra->addWidget(exportar);
+}
+
+void TJanelaPrevia::closeEvent(QCloseEvent* evento) {
+  fCarga->Parar();
+  evento->accept();
+  emit Fechada();
+}
+
+int TJanelaPrevia::Paginas() const {
+  return fCarga->Estado() == TCargaPaginas::TEstado::Concluida ? fCarga->Paginas().Quantidade() : 0;
+}
+
+void TJanelaPrevia::Atualizar() {
+  fAvisoPendente = false;
+  const int feitas = fCarga->Paginas().Quantidade();
+  fEditPagina->setRange(std::min(feitas, 1), feitas);
+  if (fPagina == 0 && feitas > 0) IrParaPagina(1);
+  switch (fCarga->Estado()) {
+    case TCargaPaginas::TEstado::Carregando:
+      fLabelPaginas->setText(QStringLiteral(" de ... "));
+      fLabelCarga->setText(QStringLiteral("Carregando: %L1 linhas, %L2 páginas")
+                               .arg(fLinhasFeitas.load())
+                               .arg(feitas));
+      break;
+    case TCargaPaginas::TEstado::Concluida:
+      fLabelPaginas->setText(QStringLiteral(" de %1 ").arg(feitas));
+      fLabelCarga->setText(QStringLiteral("%L1 linhas").arg(fLinhasFeitas.load()));
+      fFolha->Contar(feitas);
+      fImprimir->setEnabled(true);
+      break;
+    case TCargaPaginas::TEstado::Falhou:
+      fErro = MensagemDe(fCarga->Erro());
+      if (!fErro.isEmpty()) close();
+      break;
+  }
+}
+
+void TJanelaPrevia::IrParaPagina(int numero) {
+  const int feitas = fCarga->Paginas().Quantidade();
+  if (feitas == 0) return;
+  fPagina = std::clamp(numero, 1, feitas);
+  fFolha->Mostrar(fCarga->Paginas().Pagina(fPagina - 1), Paginas());
+  fEditPagina->setValue(fPagina);
+  fArea->verticalScrollBar()->setValue(0);
+}
+
+void TJanelaPrevia::AjustarZoom(TAjuste ajuste) {
+  const qreal pontoEmPixels = logicalDpiX() / 72.0;
+  const QSizeF pagina = fFolha->Tamanho() * pontoEmPixels;
+  const QSize area = fArea->maximumViewportSize() - QSize(2 * kBorda, 2 * kBorda);
+  const qreal largura = qreal(area.width()) / pagina.width();
+  if (ajuste == TAjuste::Largura) {
+    // The page then runs past the bottom: leave room for the scroll bar.
+    const int barra = fArea->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    DefinirZoom(qreal(area.width() - barra) / pagina.width(), ajuste);
+  } else {
+    DefinirZoom(std::min(largura, qreal(area.height()) / pagina.height()), ajuste);
+  }
+}
+
+void TJanelaPrevia::Ampliar(bool ampliar) {
+  // The next step beyond the zoom shown, whatever fit made it.
+  qreal zoom = ampliar ? kPassosZoom.back() : kPassosZoom.front();
+  for (const qreal passo : kPassosZoom) {
+    if (ampliar && passo > fZoom + 1e-6) {
+      zoom = passo;
+      break;
+    }
+    if (!ampliar && passo < fZoom - 1e-6) zoom = passo;
+  }
+  DefinirZoom(zoom, TAjuste::Nenhum);
+}
+
+void TJanelaPrevia::DefinirZoom(qreal zoom, TAjuste ajuste) {
+  fAjuste = ajuste;
+  fZoom = std::clamp(zoom, kPassosZoom.front(), kPassosZoom.back());
+  fFolha->setFixedSize((fFolha->Tamanho() * fZoom * logicalDpiX() / 72.0).toSize());
+  fLabelZoom->setText(QStringLiteral(" %1% ").arg(qRound(fZoom * 100)));
+}
+
+bool TJanelaPrevia::eventFilter(QObject* objeto, QEvent* evento) {
+  if (objeto == fArea && evento->type() == QEvent::Resize && fAjuste != TAjuste::Nenhum) {
+    AjustarZoom(fAjuste);
+  } else if (objeto == fArea->viewport() && evento->type() == QEvent::Wheel) {
+    return Rolar(*static_cast<QWheelEvent*>(evento));
+  }
+  return QMainWindow::eventFilter(objeto, evento);
+}
+
+bool TJanelaPrevia::Rolar(const QWheelEvent& roda) {
+  const int passo = roda.angleDelta().y();
+  if (passo == 0) return false;
+  if (roda.modifiers() & Qt::ControlModifier) {
+    Ampliar(passo > 0);
+    return true;
+  }
+  QScrollBar* barra = fArea->verticalScrollBar();
+  if (passo < 0 && barra->value() == barra->maximum() && fPagina < fCarga->Paginas().Quantidade()) {
+    IrParaPagina(fPagina + 1);
+    return true;
+  }
+  if (passo > 0 && barra->value() == barra->minimum() && fPagina > 1) {
+    IrParaPagina(fPagina - 1);
+    barra->setValue(barra->maximum());
+    return true;
+  }
+  return false;
+}
+
+void TJanelaPrevia::Imprimir() {
+  Dispatch([this] {
+    QPrinter impressora(QPrinter::HighResolution);
+    impressora.setFullPage(true);
+    impressora.setDocName(windowTitle());
+    QPrintDialog dialogo(&impressora, this);
+    // Every page goes: no range to choose.
+    dialogo.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    if (dialogo.exec() != QDialog::Accepted) return;
+    PintarPaginas(fCarga->Paginas(), impressora);
+    statusBar()->showMessage(
+        impressora.outputFileName().isEmpty()
+            ? QStringLiteral("Relatório enviado para %1").arg(impressora.printerName())
+            : QStringLiteral("Relatório salvo em %1")
+                  .arg(QDir::toNativeSeparators(impressora.outputFileName())));
+  });
+}
+
+void TJanelaPrevia::Exportar(const char* formato) {
+  Dispatch([this, formato] {
+    // A session of its own, as the preview's may still be loading.
+    TFDConnection sessao;
+    fRelatorio->AbrirOutraSessao(sessao);
+    try {
+      const QString arquivo =
+          fRelatorio->GerarArquivo(FormatoArquivo(QLatin1String(formato)), sessao, true);
+      statusBar()->showMessage(
+          QStringLiteral("Relatório salvo em %1").arg(QDir::toNativeSeparators(arquivo)));
+    } catch (const ECanceled&) {
+      statusBar()->showMessage(QStringLiteral("Exportação cancelada"));
+    }
+  });
+}

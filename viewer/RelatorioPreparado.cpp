@@ -1,0 +1,126 @@
+#include "viewer/RelatorioPreparado.h"
+
+#include "platform/Exception.h"
+#include "platform/ui/Application.h"
+#include "viewer/ArquivoSaida.h"
+#include "viewer/CabecalhoRelatorio.h"
+#include "viewer/MontadorRelatorio.h"
+#include "viewer/SaidaCsv.h"
+#include "viewer/SaidaHtml.h"
+#include "viewer/SaidaPaginada.h"
+#include "viewer/SaidaTexto.h"
+#include "viewer/SaidaXlsx.h"
+#include "viewer/SessaoVisualizador.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QProgressDialog>
+#include <QTimer>
+#include <exception>
+#include <memory>
+#include <thread>
+
+namespace {
+constexpr TFormatoArquivo kFormatos[] = {{"XLS", "xlsx"},  {"CSV", "csv"}, {"TXT", "txt"},
+                                         {"HTML", "html"}, {"PDF", "pdf"}, {"IMPR", nullptr}};
+
+std::unique_ptr<TSaidaRelatorio> CriarSaida(const TFormatoArquivo& formato,
+                                            const QString& arquivo) {
+  const QLatin1String nome(formato.nome);
+  if (nome == u"XLS") return std::make_unique<TSaidaXlsx>(arquivo);
+  if (nome == u"CSV") return std::make_unique<TSaidaCsv>(arquivo);
+  if (nome == u"TXT") return std::make_unique<TSaidaTexto>(arquivo);
+  if (nome == u"PDF") return CriarSaidaPdf(arquivo);
+  if (nome == u"IMPR") return CriarSaidaImpressora();
+  return std::make_unique<TSaidaHtml>(arquivo);
+}
+
+// Runs `trabalho` in a worker thread while a progress window with Cancel shows the lines done;
+// Cancel calls `cancelar`. Rethrows what the work raised.
+void ComProgresso(const std::function<void()>& trabalho, const std::function<void()>& cancelar,
+                  const std::atomic<qint64>& linhasFeitas) {
+  std::exception_ptr erro;
+  std::atomic<bool> pronto{false};
+  std::thread trabalhador([&] {
+    try {
+      trabalho();
+    } catch (...) {
+      erro = std::current_exception();
+    }
+    pronto = true;
+  });
+  {
+    QProgressDialog progresso(QStringLiteral("Gerando o relatório..."), QStringLiteral("Cancelar"),
+                              0, 0);
+    progresso.setObjectName(QStringLiteral("Progresso"));
+    progresso.setWindowTitle(ApplicationTitle());
+    progresso.setWindowModality(Qt::ApplicationModal);
+    progresso.setMinimumDuration(500);
+    progresso.setValue(0);  // starts the clock after which the window shows
+    QObject::connect(&progresso, &QProgressDialog::canceled, cancelar);
+    QEventLoop laco;
+    QTimer relogio;
+    QObject::connect(&relogio, &QTimer::timeout, [&] {
+      if (pronto) laco.quit();
+      progresso.setLabelText(
+          QStringLiteral("Gerando o relatório: %L1 linhas").arg(linhasFeitas.load()));
+    });
+    relogio.start(100);
+    laco.exec();
+  }
+  trabalhador.join();
+  if (erro) std::rethrow_exception(erro);
+}
+}  // namespace
+
+const TFormatoArquivo& FormatoArquivo(const QString& nome) {
+  for (const TFormatoArquivo& formato : kFormatos) {
+    if (nome == QLatin1String(formato.nome)) return formato;
+  }
+  throw Exception(QStringLiteral("Formato de saída desconhecido: %1").arg(nome));
+}
+
+TRelatorioPreparado::TRelatorioPreparado(const TPedidoRelatorio& pedido)
+    : fPedido(pedido),
+      fDefinicao(LerArquivoDefinicao(pedido.caminho)),
+      fValores(fDefinicao, pedido.parametros),
+      fAgrupamento(fValores.Opcao(fDefinicao.parametroAgrupamento)),
+      fSql(SqlOrdenada(fDefinicao, fAgrupamento, fValores.Opcao(fDefinicao.parametroOrdem))) {
+  AbrirOutraSessao(fConexao);
+  fCabecalho = MontarCabecalho(fDefinicao, fValores, fConexao, QDateTime::currentDateTime());
+}
+
+void TRelatorioPreparado::AbrirOutraSessao(TFDConnection& conexao) const {
+  AbrirSessao(conexao, fPedido.conexao);
+}
+
+void TRelatorioPreparado::Gerar(TRowStream& linhas, TSaidaRelatorio& saida,
+                                std::atomic<qint64>& linhasFeitas) const {
+  linhas.Open(fSql, [&](const QString& nome) { return fValores.Valor(nome).valor; });
+  MontarRelatorio(linhas, fDefinicao.variantes[fAgrupamento], fCabecalho,
+                  fDefinicao.rotuloTotalGeral, saida, linhasFeitas);
+  if (linhas.Canceled()) throw ECanceled(QStringLiteral("Consulta cancelada"));
+}
+
+QString TRelatorioPreparado::GerarArquivo(const TFormatoArquivo& formato, TFDConnection& conexao,
+                                          bool comTela) const {
+  const QString arquivo = formato.extensao
+                              ? CriarArquivoSaida(fPedido.Nome(), QLatin1String(formato.extensao))
+                              : QString();
+  try {
+    std::unique_ptr<TSaidaRelatorio> saida = CriarSaida(formato, arquivo);
+    TRowStream linhas(conexao.Handle());
+    std::atomic<qint64> linhasFeitas{0};
+    const auto trabalho = [&] { Gerar(linhas, *saida, linhasFeitas); };
+    if (comTela) {
+      ComProgresso(
+          trabalho, [&] { linhas.Cancel(); }, linhasFeitas);
+    } else {
+      trabalho();
+    }
+  } catch (...) {
+    if (!arquivo.isEmpty()) QFile::remove(arquivo);
+    throw;
+  }
+  return arquivo;
+}

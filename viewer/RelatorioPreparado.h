@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+#include "platform/db/RowStream.h"
+#include "viewer/PedidoRelatorio.h"
+#include "viewer/SaidaRelatorio.h"
+
+#include <QDateTime>
+#include <atomic>
+
+// A format the viewer writes to a file (its extension), or the printer (no extension).
+struct TFormatoArquivo {
+  const char* nome;
+  const char* extensao;
+};
+
+// The format named on the command line (XLS, CSV, TXT, HTML, PDF, IMPR); raises Exception for
+// any other.
+const TFormatoArquivo& FormatoArquivo(const QString& nome);
+
+// A request ready to run: its definition read, its parameters checked, its session open and its
+// header made. Raises Exception naming what is wrong.
+class TRelatorioPreparado {
+ public:
+  explicit TRelatorioPreparado(const TPedidoRelatorio& pedido);
+
+  const QString& Titulo() const { return fCabecalho.titulo; }
+  TFDConnection& Conexao() { return fConexao; }
+  // Opens another session the way this one was opened, for a run beside one in progress.
+  void AbrirOutraSessao(TFDConnection& conexao) const;
+
+  // Runs the query on `linhas` (a stream of an open session) into `saida`, counting the lines in
+  // `linhasFeitas`. Raises ECanceled when the stream was canceled, even after its last row, and
+  // whatever the query or the output raises.
+  void Gerar(TRowStream& linhas, TSaidaRelatorio& saida, std::atomic<qint64>& linhasFeitas) const;
+
+  // Writes the report on `conexao` to a new file in the documents folder (see ArquivoSaida.h), or
+  // to the printer, and returns the file's path (empty for the printer). With a screen the work
+  // runs under a progress window whose Cancel stops the query. Nothing is left of the file on
+  // any error or cancel.
+  QString GerarArquivo(const TFormatoArquivo& formato, TFDConnection& conexao, bool comTela) const;
+
+ private:
+  TPedidoRelatorio fPedido;
+  TDefinicaoRelatorio fDefinicao;
+  TValoresParametros fValores;
+  TFDConnection fConexao;
+  TCabecalhoRelatorio fCabecalho;
+  int fAgrupamento;
+  QString fSql;
+};
