@@ -150,10 +150,16 @@ void TJanelaPrevia::CriarBarra() {
     nova->setShortcuts(teclas);
     return nova;
   };
-  acao("acPrimeira", QStringLiteral("Primeira"), {Qt::Key_Home, Qt::CTRL | Qt::Key_Home},
-       [this] { IrParaPagina(1); });
-  acao("acAnterior", QStringLiteral("Anterior"), {Qt::Key_PageUp},
-       [this] { IrParaPagina(fPagina - 1); });
+  // Navigation by icons (their names in the tooltips), so the toolbar fits a page's width.
+  const auto icone = [&](QAction* nova, QStyle::StandardPixmap figura) {
+    nova->setIcon(style()->standardIcon(figura));
+  };
+  icone(acao("acPrimeira", QStringLiteral("Primeira"), {Qt::Key_Home, Qt::CTRL | Qt::Key_Home},
+             [this] { IrParaPagina(1); }),
+        QStyle::SP_MediaSkipBackward);
+  icone(acao("acAnterior", QStringLiteral("Anterior"), {Qt::Key_PageUp},
+             [this] { IrParaPagina(fPagina - 1); }),
+        QStyle::SP_ArrowLeft);
   barra->addWidget(new QLabel(QStringLiteral(" Página "), barra));
   fEditPagina->setObjectName(QStringLiteral("EditPagina"));
   fEditPagina->setRange(0, 0);
@@ -166,10 +172,12 @@ void TJanelaPrevia::CriarBarra() {
   barra->addWidget(fEditPagina);
   fLabelPaginas->setObjectName(QStringLiteral("LabelPaginas"));
   barra->addWidget(fLabelPaginas);
-  acao("acProxima", QStringLiteral("Próxima"), {Qt::Key_PageDown},
-       [this] { IrParaPagina(fPagina + 1); });
-  acao("acUltima", QStringLiteral("Última"), {Qt::Key_End, Qt::CTRL | Qt::Key_End},
-       [this] { IrParaPagina(fCarga->Paginas().Quantidade()); });
+  icone(acao("acProxima", QStringLiteral("Próxima"), {Qt::Key_PageDown},
+             [this] { IrParaPagina(fPagina + 1); }),
+        QStyle::SP_ArrowRight);
+  icone(acao("acUltima", QStringLiteral("Última"), {Qt::Key_End, Qt::CTRL | Qt::Key_End},
+             [this] { IrParaPagina(fCarga->Paginas().Quantidade()); }),
+        QStyle::SP_MediaSkipForward);
   barra->addSeparator();
   acao("acReduzir", QStringLiteral("Reduzir"), {QKeySequence::ZoomOut}, [this] { Ampliar(false); });
   fLabelZoom->setObjectName(QStringLiteral("LabelZoom"));
