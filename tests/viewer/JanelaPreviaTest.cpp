@@ -1,25 +1,35 @@
 // The preview window on the demo database, driven as a user would on the offscreen platform.
 #include "tests/support/Banco.h"
 #include "tests/support/CasaTemporaria.h"
+#include "tests/support/Modal.h"
 #include "tests/support/QtGTest.h"
 #include "viewer/ArquivoSaida.h"
 #include "viewer/JanelaPrevia.h"
+#include "viewer/Visualizador.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinterInfo>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QWheelEvent>
 #include <functional>
 #include <memory>
+#include <ostream>
+#include <string>
 
 namespace {
 QString Relatorio(const QString& nome) {
@@ -193,6 +203,30 @@ TEST_F(JanelaPreviaTest, ZoomsByStepsAndFitsThePage) {
   EXPECT_GT(folha->width(), area->viewport()->width() - 40);
 }
 
+TEST_F(JanelaPreviaTest, PrintsTheLaidOutPagesThroughThePrintDialog) {
+  // Without a printer the dialog offers a PDF file, which this test reads back.
+  if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is installed";
+  AbrirCarregada();
+  const QString arquivo = QDir(PastaSaida()).filePath("impresso.pdf");
+  QDir().mkpath(PastaSaida());
+  AoAbrirModal([&](QWidget* janela) {
+    auto* dialogo = qobject_cast<QPrintDialog*>(janela);
+    ASSERT_NE(dialogo, nullptr);
+    auto* nome = dialogo->findChild<QLineEdit*>("filename");
+    ASSERT_NE(nome, nullptr);
+    nome->setText(arquivo);
+    dialogo->accept();
+  });
+  Clicar("acImprimir");
+  EXPECT_EQ(fJanela->statusBar()->currentMessage(), "Relatório salvo em " + arquivo);
+  QFile pdf(arquivo);
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << pdf.fileName().toStdString();
+  EXPECT_TRUE(pdf.read(5) == "%PDF-");
+  // One page object per laid-out page.
+  pdf.seek(0);
+  EXPECT_EQ(pdf.readAll().count("/Type /Page\n"), Paginas());
+}
+
 struct CasoExportacao {
   const char* acao;
   const char* extensao;
@@ -247,4 +281,41 @@ TEST_F(JanelaPreviaTest, AQueryThatFailsOnTheWayClosesTheWindowWithItsError) {
               fJanela->Erro().contains("divisão por zero"))
       << fJanela->Erro().toStdString();
 }
+// The program's own way in: VIS shows the preview until it is closed, and a loading that fails is
+// the program's one error.
+struct CasoPrograma {
+  const char* nome;
+  const char* relatorio;
+  int codigo;
+  bool erro;
+};
+void PrintTo(const CasoPrograma& caso, std::ostream* os) {
+  *os << caso.nome;
+}
+
+class ProgramaPreviaTest : public ::testing::TestWithParam<CasoPrograma> {};
+
+TEST_P(ProgramaPreviaTest, ShowsThePreviewUntilItIsClosed) {
+  const CasoPrograma& caso = GetParam();
+  // Closes the preview once page 1 shows.
+  QTimer fechar;
+  QObject::connect(&fechar, &QTimer::timeout, [] {
+    for (QWidget* janela : QApplication::topLevelWidgets()) {
+      auto* previa = qobject_cast<TJanelaPrevia*>(janela);
+      if (previa && previa->isVisible() && previa->PaginaAtual() == 1) previa->close();
+    }
+  });
+  fechar.start(10);
+  CaixaDeErro caixa;
+  if (caso.erro) AceitarCaixaDeErro(caixa);
+  EXPECT_EQ(ExecutarVisualizador({"Zelmora", Relatorio(caso.relatorio), "VIS", "N"}, true),
+            caso.codigo);
+  EXPECT_EQ(caixa.mostrada, caso.erro);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ProgramaPreviaTest,
+    ::testing::Values(CasoPrograma{"closed_while_loading", "teste_paginas_lentas", 0, false},
+                      CasoPrograma{"query_failing_on_the_way", "teste_falha_no_meio", 1, true}),
+    [](const auto& info) { return std::string(info.param.nome); });
 }  // namespace
