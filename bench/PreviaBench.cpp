@@ -1,0 +1,174 @@
+// The preview of the stock report for all products (TJanelaPrevia on the offscreen platform):
+// how soon page 1 shows against the server sending the rows of page 1 through bare libpq, and
+// what moving to page 10,000 costs against moving to page 1 (reading the page back from the
+// pages on disk and painting it, both). Needs the demo database reached through libpq's PG*
+// variables; see docs/performance.md.
+#include "Registro.h"
+#include "platform/db/SqlParams.h"
+#include "viewer/JanelaPrevia.h"
+
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+
+#include <QApplication>
+#include <QLocale>
+#include <QTest>
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+const QString kRelatorio = QStringLiteral(TREVALIS_BINARY_DIR "/relatorios/zl_trevalis_novo");
+// A day after every movement of the demo data; every other filter open.
+const QStringList kPedido{"Zelmora",    kRelatorio,  "VIS",      "N",        "P_DTDE=2099-12-31",
+                          "P_USU=1",    "P_EMP=0",   "P_FORN=0", "P_DEPP=0", "P_SECP=0",
+                          "P_MARCA=0",  "P_FAM=0",   "P_CAT=0",  "P_SCAT=0", "P_PRO=0",
+                          "P_SITEST=0", "P_AGRUP=0", "P_ORDEM=0"};
+
+std::unique_ptr<TJanelaPrevia> AbrirPrevia() {
+  auto janela =
+      std::make_unique<TJanelaPrevia>(std::make_unique<TRelatorioPreparado>(LerPedido(kPedido)));
+  janela->show();
+  return janela;
+}
+
+// Paints the page shown, as the screen would.
+void Pintar(TJanelaPrevia& janela) {
+  benchmark::DoNotOptimize(janela.findChild<QWidget*>(QStringLiteral("FolhaPagina"))->grab());
+}
+
+// The lines on page 1 of the preview, what the baseline waits for; 0 when it did not show.
+int LinhasDaPrimeiraPagina() {
+  static const int linhas = [] {
+    const std::unique_ptr<TJanelaPrevia> janela = AbrirPrevia();
+    if (!QTest::qWaitFor([&] { return janela->PaginaAtual() == 1; }, 600000)) return 0;
+    const TPagina pagina = janela->Carga().Paginas().Pagina(0);
+    // Every line has one item per column.
+    const auto celulas =
+        std::count_if(pagina.itens.begin(), pagina.itens.end(),
+                      [](const TItemPagina& item) { return item.estilo == TEstiloItem::Linha; });
+    return int(celulas / LerArquivoDefinicao(kRelatorio).variantes[0].colunas.size());
+  }();
+  return linhas;
+}
+
+// Baseline: connect, send the report's query and read rows in single-row mode until those of
+// page 1 have arrived; then cancel the rest, as closing the preview does.
+void PrimeirasLinhasPorLibpq(benchmark::State& state) {
+  const TDefinicaoRelatorio definicao = LerArquivoDefinicao(kRelatorio);
+  const TParsedSql sql = ParseParams(SqlOrdenada(definicao, 0, 0), TMarkers::Named);
+  std::vector<std::string> textos;
+  std::vector<Oid> tipos;
+  for (const QString& nome : sql.names) {
+    const bool data = nome == u"P_DTDE";
+    textos.push_back(data ? "2099-12-31" : "0");
+    tipos.push_back(data ? 1082 : 23);  // date, int4
+  }
+  std::vector<const char*> valores;
+  for (const std::string& texto : textos) valores.push_back(texto.c_str());
+  const std::string consulta = sql.text.toStdString();
+  const int linhasPagina = LinhasDaPrimeiraPagina();
+  if (linhasPagina == 0) {
+    state.SkipWithError("the preview did not show page 1");
+    return;
+  }
+  for (auto _ : state) {
+    PGconn* conn = PQconnectdb("");
+    PQsendQueryParams(conn, consulta.c_str(), int(valores.size()), tipos.data(), valores.data(),
+                      nullptr, nullptr, 0);
+    PQsetSingleRowMode(conn);
+    int linhas = 0;
+    while (linhas < linhasPagina) {
+      PGresult* resultado = PQgetResult(conn);
+      if (!resultado) break;
+      if (PQresultStatus(resultado) == PGRES_SINGLE_TUPLE) ++linhas;
+      PQclear(resultado);
+    }
+    state.PauseTiming();
+    PGcancel* cancelar = PQgetCancel(conn);
+    char erro[256];
+    PQcancel(cancelar, erro, sizeof erro);
+    PQfreeCancel(cancelar);
+    while (PGresult* resto = PQgetResult(conn)) PQclear(resto);
+    PQfinish(conn);
+    state.ResumeTiming();
+  }
+  state.counters["linhas"] = linhasPagina;
+}
+
+// The preview from nothing to page 1 painted: the definition read, the session opened, the header
+// made, the query sent, page 1 laid out and painted. Closing it (the query canceled) is not timed.
+void PreviaPrimeiraPagina(benchmark::State& state) {
+  for (auto _ : state) {
+    std::unique_ptr<TJanelaPrevia> janela = AbrirPrevia();
+    while (janela->PaginaAtual() == 0) {
+      if (!janela->Erro().isEmpty() || janela->Carga().Estado() == TCargaPaginas::TEstado::Falhou) {
+        state.SkipWithError("the preview failed");
+        break;
+      }
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    Pintar(*janela);
+    state.PauseTiming();
+    janela.reset();
+    state.ResumeTiming();
+  }
+}
+
+// Every page laid out, once for the page benchmarks; closed before the application ends.
+std::unique_ptr<TJanelaPrevia> gPreviaCarregada;
+
+// The preview with every page laid out; null when the loading failed.
+TJanelaPrevia* PreviaCarregada() {
+  if (!gPreviaCarregada) {
+    gPreviaCarregada = AbrirPrevia();
+    const bool pronta = QTest::qWaitFor(
+        [] { return gPreviaCarregada->Carga().Estado() != TCargaPaginas::TEstado::Carregando; },
+        3600000);
+    if (!pronta) return nullptr;
+  }
+  const bool concluida = gPreviaCarregada->Carga().Estado() == TCargaPaginas::TEstado::Concluida;
+  return concluida ? gPreviaCarregada.get() : nullptr;
+}
+
+// Moving to page `state.range(0)` (or the last but one, when there are fewer): reading it from
+// the pages on disk and painting it. Each repetition moves between that page and the next, so
+// each reads a page anew.
+void PreviaIrParaPagina(benchmark::State& state) {
+  TJanelaPrevia* carregada = PreviaCarregada();
+  if (!carregada) {
+    state.SkipWithError("the preview did not load");
+    return;
+  }
+  TJanelaPrevia& janela = *carregada;
+  const int quantidade = janela.Carga().Paginas().Quantidade();
+  const int alvo = std::min(int(state.range(0)), quantidade - 1);
+  int vez = 0;
+  for (auto _ : state) {
+    janela.IrParaPagina(alvo + vez++ % 2);
+    Pintar(janela);
+  }
+  state.counters["pagina"] = alvo;
+  state.counters["paginas"] = quantidade;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+  Registrar("PrimeirasLinhasPorLibpq", PrimeirasLinhasPorLibpq, benchmark::kMillisecond);
+  Registrar("PreviaPrimeiraPagina", PreviaPrimeiraPagina, benchmark::kMillisecond);
+  for (const int pagina : {1, 10000}) {
+    benchmark::RegisterBenchmark("PreviaIrParaPagina", PreviaIrParaPagina)
+        ->Arg(pagina)
+        ->Unit(benchmark::kMicrosecond)
+        ->ComputeStatistics("min", Minimo);
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  gPreviaCarregada.reset();
+  return 0;
+}
