@@ -101,6 +101,16 @@ TJanelaPrevia::TJanelaPrevia(std::unique_ptr<TRelatorioPreparado> relatorio, QWi
       fLabelPaginas(new QLabel(this)),
       fLabelZoom(new QLabel(this)),
       fLabelCarga(new QLabel(this)) {
+  // The query first, so the server works while the window is built. The worker tells of each
+  // page; one queued update at a time is enough, as each reads the state anew.
+  fCarga = std::make_unique<TCargaPaginas>(
+      [this](TSaidaRelatorio& saida) { fRelatorio->Gerar(fLinhas, saida, fLinhasFeitas); },
+      [this] { fLinhas.Cancel(); },
+      [this] {
+        if (!fAvisoPendente.exchange(true)) {
+          QMetaObject::invokeMethod(this, &TJanelaPrevia::Atualizar, Qt::QueuedConnection);
+        }
+      });
   setObjectName(QStringLiteral("JanelaPrevia"));
   setWindowTitle(fRelatorio->Titulo());
   // A page's width at about its real size, and most of the screen's height.
@@ -120,17 +130,6 @@ TJanelaPrevia::TJanelaPrevia(std::unique_ptr<TRelatorioPreparado> relatorio, QWi
   statusBar()->addPermanentWidget(fLabelCarga);
   fArea->setFocus();
   AjustarZoom(TAjuste::Largura);
-
-  // The worker tells of each page; one queued update at a time is enough, as each reads the
-  // state anew.
-  fCarga = std::make_unique<TCargaPaginas>(
-      [this](TSaidaRelatorio& saida) { fRelatorio->Gerar(fLinhas, saida, fLinhasFeitas); },
-      [this] { fLinhas.Cancel(); },
-      [this] {
-        if (!fAvisoPendente.exchange(true)) {
-          QMetaObject::invokeMethod(this, &TJanelaPrevia::Atualizar, Qt::QueuedConnection);
-        }
-      });
   Atualizar();
 }
 
