@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QStyle>
@@ -218,8 +219,16 @@ int TJanelaPrevia::Paginas() const {
 void TJanelaPrevia::Atualizar() {
   fAvisoPendente = false;
   const int feitas = fCarga->Paginas().Quantidade();
-  fEditPagina->setRange(std::min(feitas, 1), feitas);
-  if (fPagina == 0 && feitas > 0) IrParaPagina(1);
+  {
+    // A new range moves no page.
+    const QSignalBlocker bloqueio(fEditPagina);
+    fEditPagina->setRange(std::min(feitas, 1), feitas);
+  }
+  if (fPagina == 0 && feitas > 0) {
+    IrParaPagina(1);
+    // Every page has the first one's size, landscape or not.
+    ReaplicarZoom();
+  }
   switch (fCarga->Estado()) {
     case TCargaPaginas::TEstado::Carregando:
       fLabelPaginas->setText(QStringLiteral(" de ... "));
@@ -250,16 +259,21 @@ void TJanelaPrevia::IrParaPagina(int numero) {
 }
 
 void TJanelaPrevia::AjustarZoom(TAjuste ajuste) {
-  const qreal pontoEmPixels = logicalDpiX() / 72.0;
-  const QSizeF pagina = fFolha->Tamanho() * pontoEmPixels;
-  const QSize area = fArea->maximumViewportSize() - QSize(2 * kBorda, 2 * kBorda);
-  const qreal largura = qreal(area.width()) / pagina.width();
-  if (ajuste == TAjuste::Largura) {
-    // The page then runs past the bottom: leave room for the scroll bar.
-    const int barra = fArea->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    DefinirZoom(qreal(area.width() - barra) / pagina.width(), ajuste);
+  const QSizeF pagina = fFolha->Tamanho() * logicalDpiX() / 72.0;  // at its real size
+  QSize area = fArea->maximumViewportSize() - QSize(2 * kBorda, 2 * kBorda);
+  // Fitting its width, the page runs past the bottom: room for the scroll bar.
+  if (ajuste == TAjuste::Largura) area.rwidth() -= style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const qreal largura = area.width() / pagina.width();
+  DefinirZoom(
+      ajuste == TAjuste::Largura ? largura : std::min(largura, area.height() / pagina.height()),
+      ajuste);
+}
+
+void TJanelaPrevia::ReaplicarZoom() {
+  if (fAjuste == TAjuste::Nenhum) {
+    DefinirZoom(fZoom, fAjuste);
   } else {
-    DefinirZoom(std::min(largura, qreal(area.height()) / pagina.height()), ajuste);
+    AjustarZoom(fAjuste);
   }
 }
 
@@ -284,8 +298,8 @@ void TJanelaPrevia::DefinirZoom(qreal zoom, TAjuste ajuste) {
 }
 
 bool TJanelaPrevia::eventFilter(QObject* objeto, QEvent* evento) {
-  if (objeto == fArea && evento->type() == QEvent::Resize && fAjuste != TAjuste::Nenhum) {
-    AjustarZoom(fAjuste);
+  if (objeto == fArea && evento->type() == QEvent::Resize) {
+    ReaplicarZoom();
   } else if (objeto == fArea->viewport() && evento->type() == QEvent::Wheel) {
     return Rolar(*static_cast<QWheelEvent*>(evento));
   }

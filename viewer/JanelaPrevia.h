@@ -52,6 +52,8 @@ class TJanelaPrevia : public QMainWindow {
   // Follows the loading: the first page as soon as it is there, the counts, the end.
   void Atualizar();
   void AjustarZoom(TAjuste ajuste);
+  // The zoom again, for a new page size or room: the fit kept, else the same zoom.
+  void ReaplicarZoom();
   void Ampliar(bool ampliar);
   void DefinirZoom(qreal zoom, TAjuste ajuste);
   void Imprimir();

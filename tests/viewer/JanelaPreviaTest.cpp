@@ -52,11 +52,11 @@ class JanelaPreviaTest : public ::testing::Test {
     QApplication::setActiveWindow(fJanela.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(fJanela.get()));
   }
+  // The preview once the window has taken in its last page: printing is then offered.
   void AbrirCarregada() {
     Abrir("zl_trevalis_novo", kTodosOsProdutos);
     Ativar();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return fJanela->Carga().Estado() != TCargaPaginas::TEstado::Carregando; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Filho<QAction>("acImprimir")->isEnabled(); }, 60000));
     ASSERT_EQ(fJanela->Carga().Estado(), TCargaPaginas::TEstado::Concluida);
     ASSERT_GT(Paginas(), 5);
   }
@@ -97,6 +97,13 @@ TEST_F(JanelaPreviaTest, TitledWithTheReportAndCountingItsPagesOnceLoaded) {
   EXPECT_EQ(Filho<QSpinBox>("EditPagina")->maximum(), Paginas());
   EXPECT_TRUE(Filho<QAction>("acImprimir")->isEnabled());
   EXPECT_EQ(fJanela->Erro(), QString());
+}
+
+TEST_F(JanelaPreviaTest, ALandscapeReportShowsLandscapePages) {
+  Abrir("teste_paisagem");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return fJanela->PaginaAtual() == 1; }, 30000));
+  QWidget* folha = Filho<QWidget>("FolhaPagina");
+  EXPECT_GT(folha->width(), folha->height());
 }
 
 // One step of the user's and the page it leads to; 0 stands for the last page.
@@ -259,9 +266,12 @@ TEST_F(JanelaPreviaTest, PageOneShowsWhileTheRestLoadsAndClosingCancelsTheQuery)
   EXPECT_GE(Paginas(), 1);
   EXPECT_EQ(Filho<QLabel>("LabelPaginas")->text(), " de ... ");
   EXPECT_FALSE(Filho<QAction>("acImprimir")->isEnabled());
+  // End goes to the last page laid out so far, while the rest still loads.
   ASSERT_TRUE(QTest::qWaitFor([&] { return Paginas() >= 5; }, 30000));
+  const int feitas = Paginas();
   Tecla(Qt::Key_End);
-  EXPECT_EQ(fJanela->PaginaAtual(), Paginas());
+  EXPECT_GE(fJanela->PaginaAtual(), feitas);
+  EXPECT_LE(fJanela->PaginaAtual(), Paginas());
 
   fJanela->close();
   EXPECT_EQ(fJanela->Carga().Estado(), TCargaPaginas::TEstado::Falhou);
