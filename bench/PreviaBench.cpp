@@ -1,8 +1,8 @@
 // The preview of the stock report for all products (TJanelaPrevia on the offscreen platform):
 // how soon page 1 shows against the server sending the rows of page 1 through bare libpq, and
-// what moving to page 10,000 costs against moving to page 1 (reading the page back from the
-// pages on disk and painting it, both). Needs the demo database reached through libpq's PG*
-// variables; see docs/performance.md.
+// what moving to page 10,000 costs (reading the page back from the pages on disk and painting it)
+// against painting that page alone, and against moving to page 1. Needs the demo database reached
+// through libpq's PG* variables; see docs/performance.md.
 #include "Registro.h"
 #include "platform/db/SqlParams.h"
 #include "viewer/JanelaPrevia.h"
@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -132,25 +133,41 @@ TJanelaPrevia* PreviaCarregada() {
   return concluida ? gPreviaCarregada.get() : nullptr;
 }
 
-// Moving to page `state.range(0)` (or the last but one, when there are fewer): reading it from
-// the pages on disk and painting it. Each repetition moves between that page and the next, so
-// each reads a page anew.
-void PreviaIrParaPagina(benchmark::State& state) {
-  TJanelaPrevia* carregada = PreviaCarregada();
-  if (!carregada) {
+// The loaded preview and, in `alvo`, its page `state.range(0)`, or its last but one when there
+// are fewer; null when the preview did not load.
+TJanelaPrevia* PreviaNaPagina(benchmark::State& state, int& alvo) {
+  TJanelaPrevia* janela = PreviaCarregada();
+  if (!janela) {
     state.SkipWithError("the preview did not load");
-    return;
+    return nullptr;
   }
-  TJanelaPrevia& janela = *carregada;
-  const int quantidade = janela.Carga().Paginas().Quantidade();
-  const int alvo = std::min(int(state.range(0)), quantidade - 1);
-  int vez = 0;
-  for (auto _ : state) {
-    janela.IrParaPagina(alvo + vez++ % 2);
-    Pintar(janela);
-  }
+  const int quantidade = janela->Carga().Paginas().Quantidade();
+  alvo = std::min(int(state.range(0)), quantidade - 1);
   state.counters["pagina"] = alvo;
   state.counters["paginas"] = quantidade;
+  return janela;
+}
+
+// Moving to the page: reading it from the pages on disk and painting it. Each repetition moves
+// between that page and the next, so each reads a page anew.
+void PreviaIrParaPagina(benchmark::State& state) {
+  int alvo = 0;
+  TJanelaPrevia* janela = PreviaNaPagina(state, alvo);
+  if (!janela) return;
+  int vez = 0;
+  for (auto _ : state) {
+    janela->IrParaPagina(alvo + vez++ % 2);
+    Pintar(*janela);
+  }
+}
+
+// Baseline of moving to a page: painting that page, already read, alone.
+void PreviaPintarPagina(benchmark::State& state) {
+  int alvo = 0;
+  TJanelaPrevia* janela = PreviaNaPagina(state, alvo);
+  if (!janela) return;
+  janela->IrParaPagina(alvo);
+  for (auto _ : state) Pintar(*janela);
 }
 }  // namespace
 
@@ -161,11 +178,16 @@ int main(int argc, char** argv) {
   QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
   Registrar("PrimeirasLinhasPorLibpq", PrimeirasLinhasPorLibpq, benchmark::kMillisecond);
   Registrar("PreviaPrimeiraPagina", PreviaPrimeiraPagina, benchmark::kMillisecond);
+  using TBenchmark = void (*)(benchmark::State&);
+  const std::pair<const char*, TBenchmark> kPaginas[] = {
+      {"PreviaPintarPagina", PreviaPintarPagina}, {"PreviaIrParaPagina", PreviaIrParaPagina}};
   for (const int pagina : {1, 10000}) {
-    benchmark::RegisterBenchmark("PreviaIrParaPagina", PreviaIrParaPagina)
-        ->Arg(pagina)
-        ->Unit(benchmark::kMicrosecond)
-        ->ComputeStatistics("min", Minimo);
+    for (const auto& [nome, funcao] : kPaginas) {
+      benchmark::RegisterBenchmark(nome, funcao)
+          ->Arg(pagina)
+          ->Unit(benchmark::kMicrosecond)
+          ->ComputeStatistics("min", Minimo);
+    }
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
