@@ -24,7 +24,7 @@ if [ "${1:-}" = --in-cluster ]; then
     viewer_sizes=()
     viewer_repeat=(--benchmark_repetitions=2)
   else
-    # The stock report sums the movements: ten a product, as a shop's history would have them.
+    # The viewer's stock report sums the movements: ten a product.
     sizes=(--products 1000000 --parties 100000 --movements 10000000)
     repeat=(--benchmark_repetitions=10)
     viewer_sizes=(10000 100000)
