@@ -1,6 +1,9 @@
-// The stock report for all products written to .xlsx by trevalis-visualizador (the whole
-// process), against the bare query the report runs, read to the end through libpq, in one run.
-// Needs the demo database reached through libpq's PG* variables; see docs/performance.md.
+// The stock report for all products written by trevalis-visualizador (the whole process, to .xlsx
+// and to .pdf), against the bare query the report runs, read to the end through libpq, in one run.
+// Each database named in TREVALIS_BENCH_BASES (space-separated; default PGDATABASE) is a demo
+// database loaded at its own size, reached through libpq's PG* variables; the benchmarks are named
+// by its product count. See docs/performance.md.
+#include "bench/Registro.h"
 #include "platform/db/SqlParams.h"
 #include "viewer/DefinicaoRelatorio.h"
 
@@ -11,8 +14,12 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +31,16 @@ const char* const kDia = "2099-12-31";
 const std::vector<std::string> kParametros{
     "P_DTDE=2099-12-31", "P_USU=1", "P_EMP=0",  "P_FORN=0", "P_DEPP=0",   "P_SECP=0",  "P_MARCA=0",
     "P_FAM=0",           "P_CAT=0", "P_SCAT=0", "P_PRO=0",  "P_SITEST=0", "P_AGRUP=0", "P_ORDEM=0"};
+// A PDF of every product is made only up to this many: past it, pages take minutes.
+constexpr long kProdutosPdf = 100000;
+
+using TConexao = std::unique_ptr<PGconn, void (*)(PGconn*)>;
+
+TConexao Conectar(const std::string& banco) {
+  const char* const chaves[] = {"dbname", nullptr};
+  const char* const valores[] = {banco.c_str(), nullptr};
+  return TConexao(PQconnectdbParams(chaves, valores, 1), PQfinish);
+}
 
 // The report's SQL with its markers numbered, and each marker's value and type.
 struct TConsulta {
@@ -45,14 +62,14 @@ TConsulta Consulta() {
   return consulta;
 }
 
-void ConsultaPorLibpq(benchmark::State& state) {
+void ConsultaPorLibpq(benchmark::State& state, const std::string& banco) {
   const TConsulta consulta = Consulta();
-  PGconn* conn = PQconnectdb("");
+  const TConexao conn = Conectar(banco);
   std::vector<const char*> valores;
   for (const std::string& valor : consulta.valores) valores.push_back(valor.c_str());
   int64_t linhas = 0;
   for (auto _ : state) {
-    PGresult* resultado = PQexecParams(conn, consulta.sql.c_str(), int(valores.size()),
+    PGresult* resultado = PQexecParams(conn.get(), consulta.sql.c_str(), int(valores.size()),
                                        consulta.tipos.data(), valores.data(), nullptr, nullptr, 0);
     if (PQresultStatus(resultado) != PGRES_TUPLES_OK) {
       state.SkipWithError(PQresultErrorMessage(resultado));
@@ -70,10 +87,11 @@ void ConsultaPorLibpq(benchmark::State& state) {
     PQclear(resultado);
   }
   state.counters["linhas"] = double(linhas);
-  PQfinish(conn);
 }
 
-void VisualizadorXlsx(benchmark::State& state) {
+// The viewer as the main program starts it, without a screen, its documents folder in a
+// temporary home; its peak resident memory is the counter pico_bytes.
+void Visualizador(benchmark::State& state, const std::string& banco, const std::string& formato) {
   QTemporaryDir casa;
   const std::string home = casa.path().toStdString();
   long picoKb = 0;
@@ -81,12 +99,13 @@ void VisualizadorXlsx(benchmark::State& state) {
     const pid_t filho = fork();
     if (filho == 0) {
       setenv("HOME", home.c_str(), 1);
+      setenv("PGDATABASE", banco.c_str(), 1);
       unsetenv("DISPLAY");
       unsetenv("WAYLAND_DISPLAY");
       unsetenv("QT_QPA_PLATFORM");
       if (!freopen("/dev/null", "w", stdout)) _exit(126);
       const std::string programa = kPasta + "/trevalis-visualizador";
-      std::vector<std::string> argumentos{programa, "Zelmora", kRelatorio, "XLS", "N"};
+      std::vector<std::string> argumentos{programa, "Zelmora", kRelatorio, formato, "N"};
       argumentos.insert(argumentos.end(), kParametros.begin(), kParametros.end());
       std::vector<char*> argv;
       for (std::string& argumento : argumentos) argv.push_back(argumento.data());
@@ -102,12 +121,53 @@ void VisualizadorXlsx(benchmark::State& state) {
       break;
     }
     picoKb = std::max(picoKb, uso.ru_maxrss);
+    // Each report is a new file; the disk should not fill over the repetitions.
+    for (const QFileInfo& arquivo :
+         QDir(casa.filePath("Documents/Trevalis")).entryInfoList(QDir::Files)) {
+      QFile::remove(arquivo.filePath());
+    }
   }
-  state.counters["pico_MiB"] = double(picoKb) / 1024.0;
-  QDir(casa.path()).removeRecursively();
+  state.counters["pico_bytes"] = double(picoKb) * 1024.0;
+}
+
+long Produtos(const std::string& banco) {
+  const TConexao conn = Conectar(banco);
+  PGresult* resultado = PQexec(conn.get(), "select count(*) from pro");
+  const long produtos =
+      PQresultStatus(resultado) == PGRES_TUPLES_OK ? std::atol(PQgetvalue(resultado, 0, 0)) : 0;
+  PQclear(resultado);
+  return produtos;
+}
+
+template <typename... Argumentos>
+void RegistrarParaBase(const std::string& nome, long produtos, Argumentos&&... argumentos) {
+  benchmark::RegisterBenchmark((nome + "_" + std::to_string(produtos)).c_str(),
+                               std::forward<Argumentos>(argumentos)...)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Iterations(1)
+      ->ComputeStatistics("min", Minimo);
 }
 }  // namespace
 
-BENCHMARK(ConsultaPorLibpq)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(VisualizadorXlsx)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  const char* bases = std::getenv("TREVALIS_BENCH_BASES");
+  if (!bases) bases = std::getenv("PGDATABASE");
+  std::istringstream nomes(bases ? bases : "");
+  for (std::string banco; nomes >> banco;) {
+    const long produtos = Produtos(banco);
+    if (produtos == 0) {
+      std::fprintf(stderr, "%s: no demo database here\n", banco.c_str());
+      return 1;
+    }
+    RegistrarParaBase("ConsultaPorLibpq", produtos, ConsultaPorLibpq, banco);
+    RegistrarParaBase("VisualizadorXlsx", produtos, Visualizador, banco, std::string("XLS"));
+    if (produtos <= kProdutosPdf) {
+      RegistrarParaBase("VisualizadorPdf", produtos, Visualizador, banco, std::string("PDF"));
+    }
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

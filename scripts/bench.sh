@@ -4,7 +4,8 @@
 #   scripts/bench.sh [--quick]
 #
 # Builds the benchmarks in release mode (build-bench/, g++), starts a throwaway PostgreSQL 15
-# cluster, loads the demo database at benchmark size (1,000,000 products, 100,000 parties), runs
+# cluster, loads the demo database at benchmark size (1,000,000 products, 100,000 parties,
+# 10,000,000 movements) and, for the viewer, two smaller ones (10,000 and 100,000 products), runs
 # every benchmark in bench/ with repetitions interleaved, runs the search keystroke again without
 # the trigram indexes, and writes the page. --quick loads a small database and repeats less: for
 # checking the command while working on it, not for figures.
@@ -19,15 +20,30 @@ if [ "${1:-}" = --in-cluster ]; then
   if [ "$mode" = quick ]; then
     sizes=(--products 20000 --parties 2000 --movements 20000)
     repeat=(--benchmark_repetitions=3 --benchmark_min_time=0.05)
+    # The viewer's reports, on that one database.
+    viewer_sizes=()
+    viewer_repeat=(--benchmark_repetitions=2)
   else
-    # Movements do not matter to any benchmark; fewer load faster.
-    sizes=(--products 1000000 --parties 100000 --movements 20000)
+    # The viewer's stock report sums the movements: ten a product.
+    sizes=(--products 1000000 --parties 100000 --movements 10000000)
     repeat=(--benchmark_repetitions=10)
+    viewer_sizes=(10000 100000)
+    # A report of a million products takes seconds each time: fewer repetitions.
+    viewer_repeat=(--benchmark_repetitions=5)
   fi
   TREVALIS_DEMO_PASSWORD=$(random_password)
   export TREVALIS_DEMO_PASSWORD
   echo "Loading the demo database (${sizes[*]})"
   "$TREVALIS_ROOT/demo/load.sh" "${sizes[@]}" trevalis_bench >/dev/null
+  TREVALIS_BENCH_BASES=
+  for products in "${viewer_sizes[@]}"; do
+    echo "Loading the viewer's demo database of $products products"
+    "$TREVALIS_ROOT/demo/load.sh" --products "$products" --parties $((products / 10)) \
+      --movements $((products * 10)) "trevalis_bench_$products" >/dev/null
+    TREVALIS_BENCH_BASES+="trevalis_bench_$products "
+  done
+  TREVALIS_BENCH_BASES+=trevalis_bench
+  export TREVALIS_BENCH_BASES
   export PGDATABASE=trevalis_bench
   run() {
     "$BENCH_BUILD/bench/trevalis_bench" "${repeat[@]}" \
@@ -39,6 +55,10 @@ if [ "${1:-}" = --in-cluster ]; then
   echo "Running the searches without the trigram indexes"
   psql -qAt -c "drop index pro_prodes_trgm, par_pardes_trgm"
   run --benchmark_filter='Busca' >"$results/unindexed.json"
+  echo "Running the viewer's benchmarks"
+  "$BENCH_BUILD/bench/trevalis_bench_visualizador" "${viewer_repeat[@]}" \
+    --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
+    --benchmark_format=json >"$results/visualizador.json"
   {
     echo "cores=$(nproc)"
     echo "memory=$(awk '/MemTotal/ { printf "%.1f GB", $2 / 1048576 }' /proc/meminfo)"
@@ -50,6 +70,8 @@ if [ "${1:-}" = --in-cluster ]; then
     echo "mode=$mode"
     echo "sizes=${sizes[*]}"
     echo "repetitions=${repeat[0]#*=}"
+    echo "viewer_sizes=${viewer_sizes[*]}"
+    echo "viewer_repetitions=${viewer_repeat[0]#*=}"
   } >"$results/machine.txt"
   exit 0
 fi
@@ -64,7 +86,7 @@ esac
 install_packages "${BUILD_PACKAGES[@]}" python3
 cmake -S "$TREVALIS_ROOT" -B "$BENCH_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_COMPILER=g++ -DTREVALIS_BENCHMARKS=ON >/dev/null
-cmake --build "$BENCH_BUILD" --target trevalis_bench
+cmake --build "$BENCH_BUILD" --target trevalis_bench trevalis_bench_visualizador
 
 results=$(mktemp -d)
 trap 'rm -rf "$results"' EXIT

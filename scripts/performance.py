@@ -4,7 +4,8 @@
     performance.py RESULTS_DIR PAGE
 
 RESULTS_DIR holds machine.txt and the Google Benchmark JSON of the run with the trigram indexes
-(indexed.json) and of the keystroke without them (unindexed.json). The page's soak section, which
+(indexed.json), of the keystroke without them (unindexed.json) and of the viewer's reports
+(visualizador.json). The page's soak section, which
 scripts/soak.sh writes, is kept as it is.
 """
 import json
@@ -36,6 +37,14 @@ GOALS = [
      "BuscaProdutosPorLibpq", "BuscaProdutosPorLibpq", 0.2, "indexed", "unindexed"),
     ("search on party descriptions (`%GIRASSOL%`), trigram index (baseline: without)",
      "BuscaParceirosPorLibpq", "BuscaParceirosPorLibpq", None, "indexed", "unindexed"),
+    ("viewer: stock report of 10,000 products to .xlsx, whole process (baseline: its bare query)",
+     "VisualizadorXlsx_10000", "ConsultaPorLibpq_10000", None, "visualizador", "visualizador"),
+    ("viewer: the same, 100,000 products",
+     "VisualizadorXlsx_100000", "ConsultaPorLibpq_100000", None, "visualizador", "visualizador"),
+    ("viewer: the same, 1,000,000 products",
+     "VisualizadorXlsx_1000000", "ConsultaPorLibpq_1000000", 1.3, "visualizador", "visualizador"),
+    ("viewer: stock report of 100,000 products to .pdf, whole process (baseline: its bare query)",
+     "VisualizadorPdf_100000", "ConsultaPorLibpq_100000", 2.0, "visualizador", "visualizador"),
 ]
 
 # Memory figures, reported by a benchmark as counters: (what, benchmark, counter, baseline counter,
@@ -43,6 +52,15 @@ GOALS = [
 MEMORY = [
     ("peak memory with the 100,000-row multi-select list open",
      "ListaMultiplaAbrir", "pico_bytes", "pgresult_bytes", 1.5),
+]
+
+# The viewer's peak memory as its reports grow: (what, benchmark, baseline benchmark, goal as the
+# highest ratio of their peaks, the counter pico_bytes).
+VIEWER_MEMORY = [
+    ("viewer's peak memory, .xlsx of 1,000,000 products (baseline: of 10,000)",
+     "VisualizadorXlsx_1000000", "VisualizadorXlsx_10000", 1.1),
+    ("viewer's peak memory, .pdf of 100,000 products (baseline: of 10,000)",
+     "VisualizadorPdf_100000", "VisualizadorPdf_10000", 1.1),
 ]
 
 DESCRIPTIONS = [
@@ -70,6 +88,13 @@ DESCRIPTIONS = [
      "'%ZERO%PEPSI%'`, ordered, 50 rows; run with and without the trigram indexes"),
     ("BuscaParceirosPorLibpq", "the same on the parties, `UPPER(cast(pardes as varchar(254))) like "
      "'%GIRASSOL%'`"),
+    ("ConsultaPorLibpq_N", "`PQexecParams` of the stock report's SQL (all products, `P_AGRUP` 0, "
+     "ordered by description) on the demo database of N products and 10 N movements, every cell "
+     "read, then `PQclear`"),
+    ("VisualizadorXlsx_N", "`trevalis-visualizador` started without a screen, as the program starts "
+     "it, writing that report to .xlsx: the whole process, start to exit; its peak resident memory "
+     "is `pico_bytes`"),
+    ("VisualizadorPdf_N", "the same to .pdf (N up to 100,000)"),
 ]
 
 
@@ -114,7 +139,8 @@ def verdict(ratio, goal):
 def main():
     results, page = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
     runs = {"indexed": load(results / "indexed.json"),
-            "unindexed": load(results / "unindexed.json")}
+            "unindexed": load(results / "unindexed.json"),
+            "visualizador": load(results / "visualizador.json")}
     machine = dict(line.split("=", 1) for line in
                    (results / "machine.txt").read_text().splitlines() if "=" in line)
     old = page.read_text() if page.exists() else ""
@@ -138,7 +164,11 @@ def main():
             f"- PostgreSQL {machine.get('postgresql', '?')} on the same machine, Qt "
             f"{machine.get('qt', '?')}, release build (g++ -O3)",
             f"- demo database: {machine.get('sizes', '?')}; {machine.get('repetitions', '?')} "
-            "repetitions", "",
+            "repetitions",
+            "- the viewer's reports: on that database"
+            + (f" and on demo databases of {machine['viewer_sizes']} products (a tenth as many "
+               "parties, ten movements a product)" if machine.get("viewer_sizes") else "")
+            + f"; {machine.get('viewer_repetitions', '?')} repetitions", "",
             "## Goals", "",
             "| what | program | baseline | ratio | goal | met |", "|---|---|---|---|---|---|"]
     for what, program, baseline, goal, program_run, baseline_run in GOALS:
@@ -160,12 +190,28 @@ def main():
         limit, met = verdict(ratio, goal)
         out.append(f"| {what} | {mine[counter] / 2**20:.1f} MB | {mine[baseline] / 2**20:.1f} MB "
                    f"| {ratio:.2f} | {limit} | {met} |")
+    for what, program, baseline, goal in VIEWER_MEMORY:
+        mine = runs["visualizador"].get(program, {}).get("pico_bytes")
+        base = runs["visualizador"].get(baseline, {}).get("pico_bytes")
+        if not mine or not base:
+            out.append(f"| {what} | not measured: no `{program}` benchmark yet | | | "
+                       f"at most {goal:g} | |")
+            continue
+        limit, met = verdict(mine / base, goal)
+        out.append(f"| {what} | {mine / 2**20:.1f} MB | {base / 2**20:.1f} MB | {mine / base:.2f} "
+                   f"| {limit} | {met} |")
 
     out += ["", "## Every benchmark", "", "| benchmark | with the trigram indexes | without |",
             "|---|---|---|"]
     for name in sorted(set(runs["indexed"]) | set(runs["unindexed"])):
-        cells = [timed(runs[run][name]) if name in runs[run] else "" for run in runs]
+        cells = [timed(runs[run][name]) if name in runs[run] else ""
+                 for run in ("indexed", "unindexed")]
         out.append(f"| `{name}` | {' | '.join(cells)} |")
+    out += ["", "## The viewer's benchmarks", "", "| benchmark | time | peak memory |",
+            "|---|---|---|"]
+    for name, entry in sorted(runs["visualizador"].items()):
+        peak = f"{entry['pico_bytes'] / 2**20:.1f} MB" if "pico_bytes" in entry else ""
+        out.append(f"| `{name}` | {timed(entry)} | {peak} |")
     out += ["", "## What the benchmarks do", "", "| benchmark | one iteration |", "|---|---|"]
     out += [f"| `{name}` | {text} |" for name, text in DESCRIPTIONS]
     out += ["", "## Soak", "", soak, ""]

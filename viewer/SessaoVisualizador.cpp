@@ -1,5 +1,7 @@
 #include "viewer/SessaoVisualizador.h"
 
+#include "platform/Exception.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -38,7 +40,15 @@ void AbrirSessao(TFDConnection& conexao, const QString& nomeConexao,
   for (const char* variavel : kVariaveisSessao) {
     temSessao = temSessao || !ambiente.value(QString::fromLatin1(variavel)).isEmpty();
   }
-  if (!temSessao && ServicoDefinido(nomeConexao, ambiente)) {
+  if (!temSessao) {
+    // libpq's own defaults (the local socket, the system user) would reach some other server.
+    if (!ServicoDefinido(nomeConexao, ambiente)) {
+      throw EDatabaseError(
+          QStringLiteral("Nenhuma sessão do banco de dados: o ambiente não traz as variáveis PG* "
+                         "(PGHOST, PGPORT, PGUSER, PGDATABASE, PGPASSWORD) e não há o serviço %1 "
+                         "em pg_service.conf")
+              .arg(nomeConexao));
+    }
     conexao.SetParam(QStringLiteral("service"), nomeConexao);
   }
   conexao.Open();

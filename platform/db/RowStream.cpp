@@ -5,34 +5,37 @@
 
 #include <libpq-fe.h>
 
-#include <vector>
-
 namespace {
-void clear(PGresult* result) {
-  if (result) PQclear(result);
-}
+// Rows per batch, and batches the reader may hold ready: enough to keep both threads busy, few
+// enough that memory stays at a few thousand rows.
+constexpr size_t kBatchRows = 2000;
+constexpr size_t kQueued = 4;
+
 void freeCancel(PGcancel* cancel) {
   if (cancel) PQfreeCancel(cancel);
 }
 QString ConnectionError(PGconn* conn) {
   return QString::fromUtf8(PQerrorMessage(conn)).trimmed();
 }
+// The connection takes a new query only once every result of this one has been read.
+void Drain(PGconn* conn) {
+  while (PGresult* rest = PQgetResult(conn)) PQclear(rest);
+}
 }  // namespace
 
 TRowStream::TRowStream(PGconn* conn)
-    : fConn(conn), fRow(nullptr, clear), fCancel(conn ? PQgetCancel(conn) : nullptr, freeCancel) {}
+    : fConn(conn), fCancel(conn ? PQgetCancel(conn) : nullptr, freeCancel) {}
 
 TRowStream::~TRowStream() {
-  if (fRunning) {
-    Cancel();
-    Drain();
-  }
+  StopReader();
 }
 
 void TRowStream::Open(const QString& sql, const std::function<Variant(const QString&)>& valueOf) {
   if (!fConn || PQstatus(fConn) != CONNECTION_OK) {
     throw EDatabaseError(QStringLiteral("Sem conexão com o banco de dados"));
   }
+  // One query at a time: a query still being read is stopped first.
+  StopReader();
   const TParsedSql parsed = ParseParams(sql, TMarkers::Named);
   std::vector<pgtext::TParamText> texts;
   texts.reserve(parsed.names.size());
@@ -47,61 +50,145 @@ void TRowStream::Open(const QString& sql, const std::function<Variant(const QStr
                          values.data(), nullptr, nullptr, 0) ||
       !PQsetSingleRowMode(fConn)) {
     const QString reason = ConnectionError(fConn);
-    Drain();
+    Drain(fConn);
     throw EDatabaseError(QStringLiteral("Erro na abertura da consulta: %1").arg(reason));
   }
-  fRunning = true;
+  fEnd = TEnd::Running;
+  fStop = false;
+  fNames.clear();
+  fReader = std::thread([this] { Read(); });
   // A cancel that came while the query was on its way reaches the server now.
   if (fCanceled) Cancel();
 }
 
+void TRowStream::Read() {
+  auto batch = std::make_unique<TBatch>();
+  bool named = false;
+  for (;;) {
+    PGresult* result = PQgetResult(fConn);
+    const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+    if (!named && (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK)) {
+      QStringList names;
+      for (int column = 0; column < PQnfields(result); ++column) {
+        names.append(QString::fromUtf8(PQfname(result, column)));
+      }
+      const std::lock_guard lock(fLock);
+      fNames = std::move(names);
+      named = true;
+    }
+    if (status == PGRES_SINGLE_TUPLE) {
+      for (int column = 0; column < PQnfields(result); ++column) {
+        batch->starts.push_back(batch->text.size());
+        batch->nulls.push_back(PQgetisnull(result, 0, column));
+        batch->text.append(PQgetvalue(result, 0, column), size_t(PQgetlength(result, 0, column)));
+        batch->text.push_back('\0');
+      }
+      PQclear(result);
+      if (++batch->rows == kBatchRows) {
+        Deliver(std::move(batch));
+        batch = std::make_unique<TBatch>();
+      }
+      continue;
+    }
+    const QString reason = status == PGRES_TUPLES_OK ? QString()
+                           : result ? QString::fromUtf8(PQresultErrorMessage(result)).trimmed()
+                                    : ConnectionError(fConn);
+    if (result) PQclear(result);
+    Drain(fConn);
+    if (batch->rows > 0) Deliver(std::move(batch));
+    Finish(status == PGRES_TUPLES_OK ? TEnd::Done : TEnd::Failed, reason);
+    return;
+  }
+}
+
+void TRowStream::Deliver(std::unique_ptr<TBatch> batch) {
+  batch->starts.push_back(batch->text.size());
+  std::unique_lock lock(fLock);
+  fChanged.wait(lock, [&] { return fQueue.size() < kQueued || fStop; });
+  // A caller that stopped reading wants no more rows: they are dropped as they come.
+  if (fStop) return;
+  fQueue.push_back(std::move(batch));
+  fChanged.notify_all();
+}
+
+void TRowStream::Finish(TEnd end, const QString& reason) {
+  const std::lock_guard lock(fLock);
+  fEnd = end;
+  fReason = reason;
+  fChanged.notify_all();
+}
+
+void TRowStream::StopReader() {
+  if (!fReader.joinable()) return;
+  bool running = false;
+  {
+    const std::lock_guard lock(fLock);
+    fStop = true;
+    running = fEnd == TEnd::Running;
+    fChanged.notify_all();
+  }
+  // The reader ends once the server has stopped sending.
+  if (running && fCancel) {
+    char reason[256];
+    PQcancel(fCancel.get(), reason, sizeof reason);
+  }
+  fReader.join();
+  fQueue.clear();
+  fBatch.reset();
+}
+
 bool TRowStream::Next() {
-  if (!fRunning) return false;
   // Rows the server sent before it saw the cancel are not handed out.
   if (fCanceled) {
-    Drain();
+    StopReader();
     throw ECanceled(QStringLiteral("Consulta cancelada"));
   }
-  fRow.reset(PQgetResult(fConn));
-  const ExecStatusType status = fRow ? PQresultStatus(fRow.get()) : PGRES_FATAL_ERROR;
-  if (status == PGRES_SINGLE_TUPLE) return true;
-  if (status == PGRES_TUPLES_OK) {
-    // The end: the metadata stays readable for an empty result.
-    Drain();
-    return false;
+  if (fBatch && fRow + 1 < fBatch->rows) {
+    ++fRow;
+    return true;
   }
-  const QString reason =
-      fRow ? QString::fromUtf8(PQresultErrorMessage(fRow.get())).trimmed() : ConnectionError(fConn);
-  Drain();
+  std::unique_lock lock(fLock);
+  fChanged.wait(lock, [&] { return !fQueue.empty() || fEnd != TEnd::Running || fCanceled; });
+  if (!fQueue.empty() && !fCanceled) {
+    fBatch = std::move(fQueue.front());
+    fQueue.pop_front();
+    fRow = 0;
+    fChanged.notify_all();
+    return true;
+  }
+  lock.unlock();
+  StopReader();
   if (fCanceled) throw ECanceled(QStringLiteral("Consulta cancelada"));
-  throw EDatabaseError(QStringLiteral("Erro na consulta: %1").arg(reason));
+  if (fEnd == TEnd::Failed) {
+    throw EDatabaseError(QStringLiteral("Erro na consulta: %1").arg(fReason));
+  }
+  return false;
 }
 
 void TRowStream::Cancel() {
   fCanceled = true;
-  if (!fCancel) return;
-  char reason[256];
-  PQcancel(fCancel.get(), reason, sizeof reason);
-}
-
-void TRowStream::Drain() {
-  // The connection takes a new query only once every result of this one has been read.
-  while (PGresult* rest = PQgetResult(fConn)) PQclear(rest);
-  fRunning = false;
+  if (fCancel) {
+    char reason[256];
+    PQcancel(fCancel.get(), reason, sizeof reason);
+  }
+  const std::lock_guard lock(fLock);
+  fChanged.notify_all();
 }
 
 int TRowStream::FieldCount() const {
-  return fRow ? PQnfields(fRow.get()) : 0;
+  return int(fNames.size());
 }
 
 QString TRowStream::FieldName(int column) const {
-  return QString::fromUtf8(PQfname(fRow.get(), column));
+  return fNames[column];
 }
 
 std::string_view TRowStream::Value(int column) const {
-  return {PQgetvalue(fRow.get(), 0, column), size_t(PQgetlength(fRow.get(), 0, column))};
+  const size_t cell = fRow * fNames.size() + size_t(column);
+  return {fBatch->text.data() + fBatch->starts[cell],
+          fBatch->starts[cell + 1] - fBatch->starts[cell] - 1};
 }
 
 bool TRowStream::IsNull(int column) const {
-  return PQgetisnull(fRow.get(), 0, column);
+  return fBatch->nulls[fRow * fNames.size() + size_t(column)];
 }

@@ -6,20 +6,28 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 struct pg_conn;
 using PGconn = pg_conn;
-struct pg_result;
-using PGresult = pg_result;
 struct pg_cancel;
 using PGcancel = pg_cancel;
 
-// A query whose rows arrive one at a time (libpq's single-row mode), so a result of any size is
-// never held in memory at once. The SQL takes named markers (:name), each bound as a parameter,
-// never pasted into the text. Cancel may be called from another thread while Next waits.
+// A query whose rows arrive one at a time, so a result of any size is never held in memory at
+// once. A reader thread of its own takes the rows from the server (libpq's single-row mode) and
+// hands them over in batches through a short queue, so the server's sending and libpq's parsing
+// overlap with what the caller does with each row, and memory holds a few batches whatever the
+// result's length. The connection belongs to that thread while the query runs. The SQL takes
+// named markers (:name), each bound as a parameter, never pasted into the text. Cancel may be
+// called from another thread while Next waits.
 class TRowStream {
  public:
   explicit TRowStream(PGconn* conn);
@@ -41,18 +49,43 @@ class TRowStream {
   // Column metadata, known from the first row on (or at the end of an empty result).
   int FieldCount() const;
   QString FieldName(int column) const;
-  // The row's cell as the server's text; empty for NULL.
+  // The row's cell as the server's text, NUL-terminated; empty for NULL.
   std::string_view Value(int column) const;
   bool IsNull(int column) const;
 
  private:
-  void Drain();
+  // Rows as the reader copied them: every cell's text with a NUL after it, one after the other.
+  struct TBatch {
+    std::string text;
+    std::vector<size_t> starts;  // per cell, and one past the last
+    std::vector<bool> nulls;     // per cell
+    size_t rows = 0;
+  };
+  // How the query ended, as the reader saw it.
+  enum class TEnd { Running, Done, Failed };
+
+  void Read();
+  void Deliver(std::unique_ptr<TBatch> batch);
+  void Finish(TEnd end, const QString& reason);
+  void StopReader();
 
   PGconn* fConn;
-  std::unique_ptr<PGresult, void (*)(PGresult*)> fRow;
   std::unique_ptr<PGcancel, void (*)(PGcancel*)> fCancel;
   std::atomic<bool> fCanceled{false};
-  bool fRunning = false;
+  std::thread fReader;
+
+  // Shared with the reader, under fLock.
+  std::mutex fLock;
+  std::condition_variable fChanged;
+  std::deque<std::unique_ptr<TBatch>> fQueue;
+  TEnd fEnd = TEnd::Done;
+  QString fReason;
+  bool fStop = false;
+  QStringList fNames;
+
+  // The caller's side.
+  std::unique_ptr<TBatch> fBatch;
+  size_t fRow = 0;
 };
 
 // A query stopped on request.

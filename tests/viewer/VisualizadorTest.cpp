@@ -78,14 +78,23 @@ class VisualizadorTest : public ::testing::Test {
 
   // The viewer as a process without a screen, with its documents folder in a temporary home.
   Execucao Rodar(const QStringList& argumentos, const QString& porta = banco::Porta()) {
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment ambiente = AmbienteSemTela();
     ambiente.insert("PGPORT", porta);
+    ambiente.insert("PGDATABASE", kBanco);
+    return Rodar(argumentos, ambiente);
+  }
+
+  QProcessEnvironment AmbienteSemTela() const {
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     for (const char* variavel : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_CONFIG_HOME",
                                  "XDG_DOCUMENTS_DIR"}) {
       ambiente.remove(QString::fromLatin1(variavel));
     }
     ambiente.insert("HOME", fCasa.path());
-    ambiente.insert("PGDATABASE", kBanco);
+    return ambiente;
+  }
+
+  Execucao Rodar(const QStringList& argumentos, const QProcessEnvironment& ambiente) {
     QProcess processo;
     processo.setProcessEnvironment(ambiente);
     processo.start(Pasta() + "/trevalis-visualizador", argumentos);
@@ -376,6 +385,59 @@ TEST_F(VisualizadorTest, AFailedConnectionIsOneError) {
   EXPECT_EQ(execucao.saida, QString());
   EXPECT_FALSE(QDir(Documentos()).exists() && !QDir(Documentos()).isEmpty());
 }
+
+// Without a session in the environment, the libpq service named like the connection, from the
+// file PGSERVICEFILE names; the password travels in that file only.
+struct CasoServico {
+  const char* nome;
+  const char* secao;  // the section the service file defines
+  int codigo;
+};
+void PrintTo(const CasoServico& caso, std::ostream* os) {
+  *os << caso.nome;
+}
+
+class ServicoTest : public VisualizadorTest, public ::testing::WithParamInterface<CasoServico> {
+ protected:
+  Execucao RodarComServicos() {
+    QTemporaryDir pasta;
+    QFile servicos(pasta.filePath("pg_service.conf"));
+    EXPECT_TRUE(servicos.open(QIODevice::WriteOnly));
+    servicos.write(QStringLiteral("[%1]\nhost=%2\nport=%3\ndbname=%4\nuser=%5\npassword=%6\n")
+                       .arg(QLatin1String(GetParam().secao), banco::Host(), banco::Porta(), kBanco,
+                            qEnvironmentVariable("PGUSER"), qEnvironmentVariable("PGPASSWORD"))
+                       .toUtf8());
+    servicos.close();
+    QProcessEnvironment ambiente = AmbienteSemTela();
+    for (const char* variavel :
+         {"PGHOST", "PGHOSTADDR", "PGPORT", "PGUSER", "PGDATABASE", "PGPASSWORD", "PGSERVICE"}) {
+      ambiente.remove(QString::fromLatin1(variavel));
+    }
+    ambiente.insert("PGSERVICEFILE", servicos.fileName());
+    ambiente.insert("PGSYSCONFDIR", pasta.path());
+    return Rodar({"Zelmora", Relatorio("zl_trevalis_novo"), "CSV", "N", "P_DTDE=2024-03-31"},
+                 ambiente);
+  }
+};
+
+TEST_P(ServicoTest, WithoutSessionVariablesTheNamedServiceOrAClearError) {
+  const Execucao execucao = RodarComServicos();
+  EXPECT_EQ(execucao.codigo, GetParam().codigo) << execucao.erro.toStdString();
+  if (GetParam().codigo == 0) {
+    EXPECT_TRUE(Conteudo(execucao.saida.trimmed()).contains("\r\n100;Arroz;12,500\r\n"));
+    return;
+  }
+  EXPECT_TRUE(execucao.erro.startsWith("Nenhuma sessão do banco de dados"))
+      << execucao.erro.toStdString();
+  EXPECT_TRUE(execucao.erro.contains("Zelmora"));
+  EXPECT_EQ(execucao.saida, QString());
+  EXPECT_FALSE(QDir(Documentos()).exists() && !QDir(Documentos()).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ServicoTest,
+                         ::testing::Values(CasoServico{"named_service", "Zelmora", 0},
+                                           CasoServico{"other_service_only", "Outro", 1}),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(VisualizadorTest, CancelStopsTheQueryAndLeavesNoFile) {
   const CasaTemporaria casa;
