@@ -1,20 +1,22 @@
 #pragma once
 
-#include "viewer/ArquivoZip.h"
 #include "viewer/SaidaRelatorio.h"
 
+#include <QByteArray>
 #include <QString>
-#include <string>
-#include <string_view>
 #include <vector>
 
-// An .xlsx workbook of one sheet, written as it comes: each row is turned into the sheet's XML
-// and deflated into the file at once, so a report of any length costs a buffer of memory.
-// Numbers are number cells in the Brazilian format, texts are inline text cells, the column
-// titles stay frozen in view, and the columns take the definition's widths.
+struct lxw_workbook;
+struct lxw_worksheet;
+struct lxw_format;
+
+// An .xlsx workbook through libxlsxwriter in its constant-memory mode: each row is written out
+// as it comes. Numbers are number cells in the Brazilian format, the column titles stay frozen
+// in view, and the columns take the definition's widths.
 class TSaidaXlsx : public TSaidaRelatorio {
  public:
   explicit TSaidaXlsx(const QString& arquivo);
+  ~TSaidaXlsx() override;
 
   void Iniciar(const TCabecalhoRelatorio& cabecalho,
                const QList<TColunaDefinicao>& colunas) override;
@@ -24,18 +26,17 @@ class TSaidaXlsx : public TSaidaRelatorio {
   void Concluir() override;
 
  private:
-  void AbrirLinha();
-  void FecharLinha();
-  void Texto(size_t coluna, std::string_view texto, int estilo);
-  void Texto(size_t coluna, const QString& texto, int estilo);
-  void Numero(size_t coluna, double valor, int estilo);
-  void Celula(size_t coluna, int estilo, const char* tipo);
+  void Texto(int coluna, const QString& texto, lxw_format* formato);
+  void Conferir(int erro) const;
 
-  TArquivoZip fZip;
+  QByteArray fArquivo;
+  lxw_workbook* fPasta = nullptr;
+  lxw_worksheet* fPlanilha = nullptr;
+  lxw_format* fNegrito = nullptr;
+  lxw_format* fTitulo = nullptr;
   QList<TColunaDefinicao> fColunas;
-  std::vector<std::string> fLetras;  // per column: A, B ...
-  std::vector<int> fEstilos;         // per column, for lines
-  std::vector<int> fEstilosTotal;    // per column, for totals
-  uint32_t fLinha = 0;               // the next row, from 0
-  std::string fXml;                  // rows on their way to the file
+  std::vector<lxw_format*> fFormatos;       // per column, for lines
+  std::vector<lxw_format*> fFormatosTotal;  // per column, for totals
+  uint32_t fLinha = 0;
+  std::string fTexto;  // a line's text cell, kept to spare an allocation per cell
 };
