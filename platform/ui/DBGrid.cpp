@@ -17,6 +17,7 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace {
 // Makes the query's fields read one row for the length of a scope.
@@ -40,6 +41,15 @@ QFont ColumnFont(QFont font, const TFont& style) {
   font.setUnderline(style.Style & fsUnderline);
   font.setStrikeOut(style.Style & fsStrikeOut);
   return font;
+}
+
+// The first and last sections a header shows between two of its positions; none when the first
+// position is past its sections.
+std::pair<int, int> VisualRange(const QHeaderView& header, int from, int to) {
+  const int first = header.visualIndexAt(from);
+  const int last = header.visualIndexAt(to);
+  if (first < 0) return {0, -1};
+  return {first, last < 0 ? header.count() - 1 : last};
 }
 
 // Numbers are right-aligned, everything else left-aligned.
@@ -300,6 +310,8 @@ TDBGrid::TDBGrid(QWidget* parent)
   setTabKeyNavigation(false);
   setWordWrap(false);
   setShowGrid(true);
+  // The view keeps a pixel for the lines between cells; paintEvent draws them.
+  setGridStyle(Qt::NoPen);
   verticalHeader()->hide();
   // Fixed row heights: the view never measures rows, whatever their number.
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -443,6 +455,46 @@ void TDBGrid::EnterColumn(int index) {
 
 void TDBGrid::keyPressEvent(QKeyEvent* event) {
   if (!KeyPressHandled(event)) QTableView::keyPressEvent(event);
+}
+
+void TDBGrid::paintEvent(QPaintEvent* event) {
+  QTableView::paintEvent(event);
+  DrawGridLines(event->region());
+}
+
+// The lines QTableView draws, in the same places and colour, filled as rectangles: stroked with
+// its pen they cost as much as all the cells' backgrounds and text.
+void TDBGrid::DrawGridLines(const QRegion& region) {
+  const QHeaderView* rows = verticalHeader();
+  const QHeaderView* columns = horizontalHeader();
+  if (rows->count() == 0 || columns->count() == 0) return;
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  const QColor color =
+      QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+  // The lines stop where the last row and the last column end.
+  const int right = columns->length() - columns->offset() - 1;
+  const int bottom = rows->length() - rows->offset() - 1;
+  QPainter painter(viewport());
+  for (QRect area : region) {
+    area.setRight(std::min(area.right(), right));
+    area.setBottom(std::min(area.bottom(), bottom));
+    if (!area.isValid()) continue;
+    const auto [firstRow, lastRow] = VisualRange(*rows, area.top(), area.bottom());
+    for (int visual = firstRow; visual <= lastRow; ++visual) {
+      const int row = rows->logicalIndex(visual);
+      if (rows->isSectionHidden(row)) continue;
+      painter.fillRect(area.left(), rowViewportPosition(row) + rowHeight(row) - 1, area.width(), 1,
+                       color);
+    }
+    const auto [firstColumn, lastColumn] = VisualRange(*columns, area.left(), area.right());
+    for (int visual = firstColumn; visual <= lastColumn; ++visual) {
+      const int column = columns->logicalIndex(visual);
+      if (columns->isSectionHidden(column)) continue;
+      painter.fillRect(columnViewportPosition(column) + columnWidth(column) - 1, area.top(), 1,
+                       area.height(), color);
+    }
+  }
 }
 
 void TDBGrid::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
@@ -214,6 +215,28 @@ INSTANTIATE_TEST_SUITE_P(
                                 grid->setFont(fonte);
                               }}),
     [](const ::testing::TestParamInfo<Desenho>& info) { return info.param.nome; });
+
+TEST_F(DBGridTest, LooksAsAPlainTableViewOverTheSameModel) {
+  Abrir(
+      "select id, nome from (values (1, 'um'), (22, 'Descrição longa demais para a coluna'), "
+      "(-333, 'três')) v(id, nome)");
+  fQuery.SetRecNo(2);
+  fGrid->clearFocus();
+  QTableView qt;
+  qt.setFocusPolicy(Qt::NoFocus);
+  qt.setModel(fGrid->model());
+  qt.verticalHeader()->hide();
+  qt.verticalHeader()->setDefaultSectionSize(fGrid->verticalHeader()->defaultSectionSize());
+  qt.setWordWrap(false);
+  fForm->layout()->addWidget(&qt);
+  for (QTableView* vista : {static_cast<QTableView*>(fGrid), &qt}) vista->setFixedSize(200, 90);
+  for (int coluna = 0; coluna < 2; ++coluna) qt.setColumnWidth(coluna, fGrid->columnWidth(coluna));
+  qt.setCurrentIndex(fGrid->currentIndex());
+  const QImage nosso = fGrid->viewport()->grab().toImage();
+  const QImage esperado = qt.viewport()->grab().toImage();
+  ASSERT_EQ(nosso.size(), esperado.size());
+  EXPECT_EQ(PixelsDiferentes(nosso, esperado), 0);
+}
 
 TEST_F(DBGridTest, AFailingDrawEventIsReportedOnceOutsideThePaint) {
   int chamadas = 0;
