@@ -185,8 +185,8 @@ class TCellTexts {
       return qHashMulti(seed, key.text, key.width, key.style, key.alignment);
     }
   };
-  // Two screens of a wide grid many times over.
-  static constexpr qsizetype kCapacity = 4096;
+  // Several screens of a wide grid; about a megabyte of glyphs at most.
+  static constexpr qsizetype kCapacity = 1024;
 
   static TCellText LaidOut(const QString& text, const QFont& font, int width,
                            Qt::Alignment alignment) {
