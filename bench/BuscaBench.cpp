@@ -10,7 +10,11 @@
 #include <libpq-fe.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStaticText>
+#include <vector>
 
 namespace {
 // The product list as a search invocation leaves it: capped at 50 rows. Columns 1 and 2 both show
@@ -74,7 +78,9 @@ void Teclas(benchmark::State& state, bool pintar) {
     return;
   }
   TFormL& janela = Janela();
-  int coluna = 1;
+  // From the column the last run left selected: a key in that same column would add to the
+  // search text instead of starting it again.
+  int coluna = janela.DBGridB->SelectedIndex();
   for (auto _ : state) {
     coluna = 3 - coluna;
     Digitar(janela, coluna);
@@ -92,6 +98,58 @@ void TeclaNaJanela(benchmark::State& state) {
 
 void TeclaSemPintura(benchmark::State& state) {
   Teclas(state, false);
+}
+
+// The floor under painting the grid: the texts of its visible cells, nothing else (no background,
+// lines, selection or style), drawn by a plain QPainter loop into an image the viewport's size.
+// `preparados`: laid out once beforehand (QStaticText), so only the glyphs are drawn, as the grid
+// draws a text it drew before; otherwise laid out by every draw.
+void Textos(benchmark::State& state, bool preparados) {
+  if (!TemProdutos()) {
+    state.SkipWithError("no product table: load the demo database (docs/performance.md)");
+    return;
+  }
+  const TDBGrid* grid = Janela().DBGridB;
+  struct Celula {
+    QRect rect;
+    QString texto;
+    QStaticText preparado;
+  };
+  std::vector<Celula> celulas;
+  const QAbstractItemModel* modelo = grid->model();
+  for (int linha = 0; linha < modelo->rowCount(); ++linha) {
+    for (int coluna = 0; coluna < modelo->columnCount(); ++coluna) {
+      const QModelIndex indice = modelo->index(linha, coluna);
+      const QRect rect = grid->visualRect(indice);
+      if (!rect.intersects(grid->viewport()->rect())) continue;
+      const QString texto = indice.data().toString();
+      QStaticText preparado(texto);
+      preparado.prepare(QTransform(), grid->font());
+      celulas.push_back({rect, texto, preparado});
+    }
+  }
+  QImage imagem(grid->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+  imagem.fill(Qt::white);
+  QPainter pintor(&imagem);
+  pintor.setFont(grid->font());
+  for (auto _ : state) {
+    for (const Celula& celula : celulas) {
+      if (preparados) {
+        pintor.drawStaticText(celula.rect.topLeft(), celula.preparado);
+      } else {
+        pintor.drawText(celula.rect, Qt::AlignLeft | Qt::AlignVCenter, celula.texto);
+      }
+    }
+  }
+  state.counters["celulas"] = double(celulas.size());
+}
+
+void TextosPorQPainter(benchmark::State& state) {
+  Textos(state, false);
+}
+
+void TextosPreparadosPorQPainter(benchmark::State& state) {
+  Textos(state, true);
 }
 
 // The SQL that keystroke runs, through libpq alone, with the same pattern.
@@ -146,6 +204,8 @@ const bool kRegistrados = [] {
   Registrar("TeclaNaJanela", TeclaNaJanela, benchmark::kMillisecond);
   Registrar("TeclaSemPintura", TeclaSemPintura, benchmark::kMillisecond);
   Registrar("TeclaConsultaPorLibpq", ConsultaPorLibpq, benchmark::kMillisecond);
+  Registrar("TextosPorQPainter", TextosPorQPainter, benchmark::kMillisecond);
+  Registrar("TextosPreparadosPorQPainter", TextosPreparadosPorQPainter, benchmark::kMillisecond);
   return true;
 }();
 }  // namespace

@@ -83,6 +83,11 @@ DESCRIPTIONS = [
     ("TeclaSemPintura", "the same key, the grid told of the new result but not painted"),
     ("TeclaConsultaPorLibpq", "`PQexecParams` and `PQclear` of the SQL that key runs, with the same "
      "pattern"),
+    ("TextosPorQPainter", "the texts of the grid's visible cells after that key, drawn by a plain "
+     "`QPainter::drawText` loop into an image the viewport's size: no background, lines, selection "
+     "or style"),
+    ("TextosPreparadosPorQPainter", "the same texts as `QStaticText`s prepared beforehand, so only "
+     "their glyphs are drawn: the floor under any painting of those cells"),
     ("BuscaProdutosPorLibpq", "`PQexecParams` and `PQclear` of the product list's search as the "
      "window writes it after a few words typed: `UPPER(cast(prodes as varchar(254))) like "
      "'%ZERO%PEPSI%'`, ordered, 50 rows; run with and without the trigram indexes"),

@@ -6,13 +6,18 @@
 #include "platform/ui/Application.h"
 
 #include <QAbstractTableModel>
+#include <QGlyphRun>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QStyleOptionFocusRect>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace {
 // Makes the query's fields read one row for the length of a scope.
@@ -36,6 +41,22 @@ QFont ColumnFont(QFont font, const TFont& style) {
   font.setUnderline(style.Style & fsUnderline);
   font.setStrikeOut(style.Style & fsStrikeOut);
   return font;
+}
+
+// The first and last sections a header shows between two of its positions; none when the first
+// position is past its sections.
+std::pair<int, int> VisualRange(const QHeaderView& header, int from, int to) {
+  const int first = header.visualIndexAt(from);
+  const int last = header.visualIndexAt(to);
+  if (first < 0) return {0, -1};
+  return {first, last < 0 ? header.count() - 1 : last};
+}
+
+// Numbers are right-aligned, everything else left-aligned.
+Qt::Alignment CellAlignment(const TColumn* column) {
+  const TField* field = column->Field();
+  const bool numeric = field && IsNumericFieldType(field->DataType());
+  return (numeric ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
 }
 }  // namespace
 
@@ -69,11 +90,8 @@ class TDBGridModel : public QAbstractTableModel {
     switch (role) {
       case Qt::DisplayRole:
         return CellText(index.row(), column);
-      case Qt::TextAlignmentRole: {
-        const TField* field = column->Field();
-        const bool numeric = field && IsNumericFieldType(field->DataType());
-        return int((numeric ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-      }
+      case Qt::TextAlignmentRole:
+        return int(CellAlignment(column));
       case Qt::BackgroundRole:
         return ToQColor(column->Color);
       case Qt::ForegroundRole:
@@ -126,14 +144,107 @@ class TDBGridModel : public QAbstractTableModel {
 };
 
 namespace {
-// Draws as Qt does, then hands the cell to the grid's draw event.
+// A cell's text laid out as Qt's item views lay it out: one line of the cell's width, aligned in
+// it, elided on the right when it does not fit. Kept as glyph runs, which draw without shaping
+// the text again.
+struct TCellText {
+  QList<QGlyphRun> runs;
+  int height = 0;
+  // The glyphs' ink reaches past the line's width (an italic overhang): drawn clipped to the cell.
+  bool overhangs = false;
+};
+
+// The texts the grid drew last. Laying text out is most of what a cell costs, and cells repaint
+// with the texts they had (the current row moving, scrolling, the window exposed again), so each
+// text is laid out once for its font and width. The cache forgets everything when it fills, and
+// when the grid's font changes.
+class TCellTexts {
+ public:
+  const TCellText& Text(const QString& text, const QFont& gridFont, TFontStyles style, int width,
+                        Qt::Alignment alignment) {
+    if (gridFont != fGridFont) {
+      fTexts.clear();
+      fGridFont = gridFont;
+    }
+    const Key key{text, width, style, int(alignment & Qt::AlignHorizontal_Mask)};
+    auto found = fTexts.constFind(key);
+    if (found != fTexts.cend()) return *found;
+    if (fTexts.size() >= kCapacity) fTexts.clear();
+    return *fTexts.insert(key,
+                          LaidOut(text, ColumnFont(gridFont, {clBlack, style}), width, alignment));
+  }
+
+ private:
+  struct Key {
+    QString text;
+    int width;
+    TFontStyles style;
+    int alignment;
+    bool operator==(const Key&) const = default;
+    friend size_t qHash(const Key& key, size_t seed = 0) {
+      return qHashMulti(seed, key.text, key.width, key.style, key.alignment);
+    }
+  };
+  // Several screens of a wide grid; about a megabyte of glyphs at most.
+  static constexpr qsizetype kCapacity = 1024;
+
+  static TCellText LaidOut(const QString& text, const QFont& font, int width,
+                           Qt::Alignment alignment) {
+    QTextOption option(alignment & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(QTextOption::ManualWrap);
+    QTextLayout layout(text, font);
+    layout.setTextOption(option);
+    QTextLine line = Line(layout, width);
+    if (line.naturalTextWidth() > width) {
+      layout.setText(QFontMetrics(font).elidedText(text, Qt::ElideRight, width));
+      line = Line(layout, width);
+    }
+    TCellText laidOut;
+    laidOut.runs = line.glyphRuns();
+    laidOut.height = int(line.height());
+    for (const QGlyphRun& run : laidOut.runs) {
+      const QRectF ink = run.boundingRect();
+      laidOut.overhangs = laidOut.overhangs || ink.left() < 0 || ink.right() > width;
+    }
+    return laidOut;
+  }
+
+  static QTextLine Line(QTextLayout& layout, int width) {
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(width);
+    layout.endLayout();
+    return line;
+  }
+
+  QHash<Key, TCellText> fTexts;
+  QFont fGridFont;
+};
+
+// Draws a cell as Qt's item delegate does (the background or the selection, the text, the focus
+// frame), then hands it to the grid's draw event. Qt's own drawing lays a cell's text out three
+// times on every paint (to measure, to elide, to draw); here a text is laid out once and drawn
+// from its glyphs on later paints. A text of several lines is left to Qt.
 class TDBGridDelegate : public QStyledItemDelegate {
  public:
   explicit TDBGridDelegate(TDBGrid& grid) : QStyledItemDelegate(&grid), fGrid(grid) {}
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override {
-    QStyledItemDelegate::paint(painter, option, index);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (HasLineBreak(text)) {
+      QStyledItemDelegate::paint(painter, option, index);
+    } else {
+      const TColumn* column = fGrid.Columns(index.column());
+      const bool selected = option.state & QStyle::State_Selected;
+      const QPalette::ColorGroup group = ColorGroup(option);
+      painter->fillRect(option.rect, selected ? option.palette.brush(group, QPalette::Highlight)
+                                              : QBrush(ToQColor(column->Color)));
+      const QColor pen = selected ? option.palette.color(group, QPalette::HighlightedText)
+                                  : ToQColor(column->Font.Color);
+      DrawText(painter, option.rect, text, column, pen);
+      if (option.state & QStyle::State_HasFocus) DrawFocus(painter, option, index);
+    }
     TGridDrawState state = 0;
     if (option.state & QStyle::State_Selected) state |= gdSelected;
     if (index == fGrid.currentIndex() && fGrid.hasFocus()) state |= gdFocused;
@@ -141,7 +252,51 @@ class TDBGridDelegate : public QStyledItemDelegate {
   }
 
  private:
+  static bool HasLineBreak(const QString& text) {
+    return text.contains(u'\n') || text.contains(QChar::LineSeparator);
+  }
+
+  static QPalette::ColorGroup ColorGroup(const QStyleOptionViewItem& option) {
+    if (!(option.state & QStyle::State_Enabled)) return QPalette::Disabled;
+    return (option.state & QStyle::State_Active) ? QPalette::Normal : QPalette::Inactive;
+  }
+
+  void DrawText(QPainter* painter, const QRect& rect, const QString& text, const TColumn* column,
+                const QColor& pen) const {
+    if (text.isEmpty()) return;
+    const int margin =
+        fGrid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &fGrid) + 1;
+    const QRect area = rect.adjusted(margin, 0, -margin, 0);
+    const Qt::Alignment alignment = CellAlignment(column);
+    const TCellText& laidOut =
+        fTexts.Text(text, fGrid.font(), column->Font.Style, area.width(), alignment);
+    const QRect line =
+        QStyle::alignedRect(Qt::LeftToRight, alignment, QSize(area.width(), laidOut.height), area);
+    painter->save();
+    painter->setPen(pen);
+    if (laidOut.overhangs) painter->setClipRect(rect, Qt::IntersectClip);
+    for (const QGlyphRun& run : laidOut.runs) painter->drawGlyphRun(line.topLeft(), run);
+    painter->restore();
+  }
+
+  // The current cell's frame, through the style as Qt draws it: one cell a paint.
+  void DrawFocus(QPainter* painter, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) const {
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    const QStyle* style = fGrid.style();
+    QStyleOptionFocusRect focus;
+    focus.QStyleOption::operator=(cell);
+    focus.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &cell, &fGrid);
+    focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+    focus.backgroundColor = cell.palette.color(
+        ColorGroup(cell),
+        (cell.state & QStyle::State_Selected) ? QPalette::Highlight : QPalette::Window);
+    style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, &fGrid);
+  }
+
   TDBGrid& fGrid;
+  mutable TCellTexts fTexts;
 };
 }  // namespace
 
@@ -155,6 +310,8 @@ TDBGrid::TDBGrid(QWidget* parent)
   setTabKeyNavigation(false);
   setWordWrap(false);
   setShowGrid(true);
+  // The view keeps a pixel for the lines between cells; paintEvent draws them.
+  setGridStyle(Qt::NoPen);
   verticalHeader()->hide();
   // Fixed row heights: the view never measures rows, whatever their number.
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -298,6 +455,46 @@ void TDBGrid::EnterColumn(int index) {
 
 void TDBGrid::keyPressEvent(QKeyEvent* event) {
   if (!KeyPressHandled(event)) QTableView::keyPressEvent(event);
+}
+
+void TDBGrid::paintEvent(QPaintEvent* event) {
+  QTableView::paintEvent(event);
+  DrawGridLines(event->region());
+}
+
+// The lines QTableView draws, in the same places and colour, filled as rectangles: stroked with
+// its pen they cost as much as all the cells' backgrounds and text.
+void TDBGrid::DrawGridLines(const QRegion& region) {
+  const QHeaderView* rows = verticalHeader();
+  const QHeaderView* columns = horizontalHeader();
+  if (rows->count() == 0 || columns->count() == 0) return;
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  const QColor color =
+      QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+  // The lines stop where the last row and the last column end.
+  const int right = columns->length() - columns->offset() - 1;
+  const int bottom = rows->length() - rows->offset() - 1;
+  QPainter painter(viewport());
+  for (QRect area : region) {
+    area.setRight(std::min(area.right(), right));
+    area.setBottom(std::min(area.bottom(), bottom));
+    if (!area.isValid()) continue;
+    const auto [firstRow, lastRow] = VisualRange(*rows, area.top(), area.bottom());
+    for (int visual = firstRow; visual <= lastRow; ++visual) {
+      const int row = rows->logicalIndex(visual);
+      if (rows->isSectionHidden(row)) continue;
+      painter.fillRect(area.left(), rowViewportPosition(row) + rowHeight(row) - 1, area.width(), 1,
+                       color);
+    }
+    const auto [firstColumn, lastColumn] = VisualRange(*columns, area.left(), area.right());
+    for (int visual = firstColumn; visual <= lastColumn; ++visual) {
+      const int column = columns->logicalIndex(visual);
+      if (columns->isSectionHidden(column)) continue;
+      painter.fillRect(columnViewportPosition(column) + columnWidth(column) - 1, area.top(), 1,
+                       area.height(), color);
+    }
+  }
 }
 
 void TDBGrid::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -77,6 +77,7 @@ class TDBGrid : public QTableView, public TWinControl {
   // Typed characters are the key handlers' business, not a jump to a matching row.
   void keyboardSearch(const QString&) override {}
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
  private:
@@ -85,6 +86,7 @@ class TDBGrid : public QTableView, public TWinControl {
   // Puts the current cell on the query's current row and the selected column.
   void FollowCursor();
   void EnterColumn(int index);
+  void DrawGridLines(const QRegion& region);
 
   TDBGridModel* fModel;
   QPointer<TDataSource> fDataSource;

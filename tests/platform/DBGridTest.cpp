@@ -12,8 +12,11 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -148,6 +151,91 @@ TEST_F(DBGridTest, TheDrawEventReadsTheRowBeingPaintedWithTheCellsCanvas) {
   EXPECT_EQ(fGrid->Canvas(), nullptr);
   EXPECT_EQ(fQuery.RecNo(), 2);
   EXPECT_EQ(fQuery.FieldByName("nome")->AsString(), "dois");
+}
+
+// The grid draws its own cells; a user must see them exactly as Qt's item delegate draws them.
+struct Desenho {
+  const char* nome;
+  std::function<void(TDBGrid*)> preparar;
+};
+void PrintTo(const Desenho& desenho, std::ostream* os) {
+  *os << desenho.nome;
+}
+
+class DBGridDesenhoTest : public DBGridTest, public ::testing::WithParamInterface<Desenho> {};
+
+// The pixels where two images of the same size differ.
+int PixelsDiferentes(const QImage& a, const QImage& b) {
+  int diferentes = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) diferentes += a.pixel(x, y) != b.pixel(x, y);
+  }
+  return diferentes;
+}
+
+TEST_P(DBGridDesenhoTest, CellsLookAsQtsItemDelegateDrawsThem) {
+  // Numbers, a text too long for its column, accents, an empty text, two lines.
+  Abrir(
+      "select id, nome from (values (1, 'um'), (22, 'Descrição longa demais para a coluna'), "
+      "(-333, 'três'), (4444, ''), (5, E'duas\\nlinhas')) v(id, nome)");
+  fQuery.SetRecNo(2);
+  GetParam().preparar(fGrid);
+  // Painted twice: the second paint draws the texts the first one laid out.
+  fGrid->viewport()->grab();
+  const QImage nosso = fGrid->viewport()->grab().toImage();
+  QAbstractItemDelegate* delegate = fGrid->itemDelegate();
+  QStyledItemDelegate doQt;
+  fGrid->setItemDelegate(&doQt);
+  const QImage esperado = fGrid->viewport()->grab().toImage();
+  fGrid->setItemDelegate(delegate);
+  ASSERT_EQ(nosso.size(), esperado.size());
+  EXPECT_EQ(PixelsDiferentes(nosso, esperado), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, DBGridDesenhoTest,
+    ::testing::Values(Desenho{"CelulaAtualComFoco", [](TDBGrid*) {}},
+                      Desenho{"SemFoco", [](TDBGrid* grid) { grid->clearFocus(); }},
+                      Desenho{"ColunaEmNegritoItalicoSublinhadoColorida",
+                              [](TDBGrid* grid) {
+                                TColumn* coluna = grid->Columns(1);
+                                coluna->Font.Style = fsBold | fsItalic | fsUnderline;
+                                coluna->Font.Color = 0x0000FF;  // red
+                                coluna->Color = 0x00FFFF;       // yellow
+                              }},
+                      Desenho{"ColunasEstreitas",
+                              [](TDBGrid* grid) {
+                                grid->Columns(0)->SetWidth(20);
+                                grid->Columns(1)->SetWidth(30);
+                              }},
+                      Desenho{"FonteDaJanelaDeBusca",
+                              [](TDBGrid* grid) {
+                                QFont fonte(QStringLiteral("MS Sans Serif"));
+                                fonte.setPixelSize(11);
+                                grid->setFont(fonte);
+                              }}),
+    [](const ::testing::TestParamInfo<Desenho>& info) { return info.param.nome; });
+
+TEST_F(DBGridTest, LooksAsAPlainTableViewOverTheSameModel) {
+  Abrir(
+      "select id, nome from (values (1, 'um'), (22, 'Descrição longa demais para a coluna'), "
+      "(-333, 'três')) v(id, nome)");
+  fQuery.SetRecNo(2);
+  fGrid->clearFocus();
+  QTableView qt;
+  qt.setFocusPolicy(Qt::NoFocus);
+  qt.setModel(fGrid->model());
+  qt.verticalHeader()->hide();
+  qt.verticalHeader()->setDefaultSectionSize(fGrid->verticalHeader()->defaultSectionSize());
+  qt.setWordWrap(false);
+  fForm->layout()->addWidget(&qt);
+  for (QTableView* vista : {static_cast<QTableView*>(fGrid), &qt}) vista->setFixedSize(200, 90);
+  for (int coluna = 0; coluna < 2; ++coluna) qt.setColumnWidth(coluna, fGrid->columnWidth(coluna));
+  qt.setCurrentIndex(fGrid->currentIndex());
+  const QImage nosso = fGrid->viewport()->grab().toImage();
+  const QImage esperado = qt.viewport()->grab().toImage();
+  ASSERT_EQ(nosso.size(), esperado.size());
+  EXPECT_EQ(PixelsDiferentes(nosso, esperado), 0);
 }
 
 TEST_F(DBGridTest, AFailingDrawEventIsReportedOnceOutsideThePaint) {
