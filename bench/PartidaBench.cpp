@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <chrono>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,14 @@ std::vector<char*> Ponteiros(std::vector<std::string>& textos) {
 
 // Each iteration: the process started, its window waited for and timed, then the process ended.
 void Partida(benchmark::State& state, std::vector<std::string> argumentos) {
-  TTelaVirtual& tela = Tela();
+  TTelaVirtual* telaIniciada = nullptr;
+  try {
+    telaIniciada = &Tela();
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  TTelaVirtual& tela = *telaIniciada;
   std::vector<std::string> ambiente = Ambiente(tela.Display());
   const std::vector<char*> envp = Ponteiros(ambiente);
   const std::vector<char*> argv = Ponteiros(argumentos);

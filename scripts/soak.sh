@@ -32,10 +32,11 @@ PATH="$viewer:$PATH" TREVALIS_JAVA_RECORD="$viewer/argumentos" \
   pg_virtualenv -t -v 15 "$TREVALIS_ROOT/scripts/with-demo-db.sh" \
   "$BENCH_BUILD/bench/trevalis_soak" "$seconds" | tee "$samples" || status=$?
 python3 - "$samples" "$TREVALIS_ROOT/docs/performance.md" "$seconds" <<'PY'
-import pathlib, sys
+import pathlib, re, sys
 samples, page, seconds = sys.argv[1], pathlib.Path(sys.argv[2]), sys.argv[3]
 lines = pathlib.Path(samples).read_text().splitlines()
-rows = [l.split() for l in lines if l[:1].isdigit()]
+# Only the samples: a failed run also carries the server's log, whose lines start with a date.
+rows = [l.split() for l in lines if re.fullmatch(r"\d+ \d+ \d+", l)]
 table = ["| seconds | resident memory | open descriptors |", "|---|---|---|"]
 table += [f"| {s} | {int(kb) / 1024:.1f} MB | {fd} |" for s, kb, fd in rows]
 start, end = "<!-- soak: written by scripts/soak.sh -->", "<!-- end of soak -->"
