@@ -1,22 +1,17 @@
-// Benchmark entry: the program's locale and data module, connected through libpq's PG* variables.
-#include "common/UnDM.h"
+// Benchmark entry: the program in this process (its locale, data module and main window, the
+// session from libpq's PG* variables), on the offscreen platform unless another is asked for.
+#include "bench/ProgramaNoProcesso.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QLocale>
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
-  QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-  TDM dataModule;
-  dataModule.FDConnection1.SetParams({});  // every setting from PG*
-  dataModule.FDConnection1.Open();
-  DM = &dataModule;
+  TProgramaNoProcesso programa;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  DM = nullptr;
   return 0;
 }

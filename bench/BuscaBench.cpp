@@ -1,6 +1,7 @@
 // One keystroke of the search window against the bare execution of the same SQL, over the demo
 // database's products (1,000,000 at benchmark size; see docs/performance.md). Skipped when the
 // connected database has no product table.
+#include "bench/BancoDemo.h"
 #include "bench/Registro.h"
 #include "common/Eventos.h"
 #include "common/UnDM.h"
@@ -25,13 +26,6 @@ constexpr const char* kListaProdutos =
     "where cast(prodes as varchar(254)) like :0 order by prodes limit 50";
 constexpr const char* kTecla = "a";
 constexpr const char* kPadrao = "%A%";  // what the window binds for that key
-
-bool TemProdutos() {
-  PGresult* result = PQexec(DM->FDConnection1.Handle(), "select to_regclass('pro') is not null");
-  const bool tem = PQresultStatus(result) == PGRES_TUPLES_OK && *PQgetvalue(result, 0, 0) == 't';
-  PQclear(result);
-  return tem;
-}
 
 // The key typed in a column of the window.
 void Digitar(TFormL& janela, int coluna) {
@@ -74,7 +68,7 @@ TFormL& Janela() {
 // when `pintar`, the grid painted with the new rows.
 void Teclas(benchmark::State& state, bool pintar) {
   if (!TemProdutos()) {
-    state.SkipWithError("no product table: load the demo database (docs/performance.md)");
+    state.SkipWithError(kSemProdutos);
     return;
   }
   TFormL& janela = Janela();
@@ -155,7 +149,7 @@ void TextosPreparadosPorQPainter(benchmark::State& state) {
 // The SQL that keystroke runs, through libpq alone, with the same pattern.
 void ConsultaPorLibpq(benchmark::State& state) {
   if (!TemProdutos()) {
-    state.SkipWithError("no product table: load the demo database (docs/performance.md)");
+    state.SkipWithError(kSemProdutos);
     return;
   }
   TFDQuery& query = Janela().QueryLoc;
@@ -172,7 +166,7 @@ void ConsultaPorLibpq(benchmark::State& state) {
 // trigram indexes on those expressions.
 void BuscaSeletivaPorLibpq(benchmark::State& state, const char* sql, const char* padrao) {
   if (!TemProdutos()) {
-    state.SkipWithError("no product table: load the demo database (docs/performance.md)");
+    state.SkipWithError(kSemProdutos);
     return;
   }
   const char* valores[] = {padrao};

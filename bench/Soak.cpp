@@ -1,18 +1,24 @@
-// Drives one process through the lookup flows again and again, and samples its resident memory and
-// open file descriptors: trevalis_soak SECONDS. Connects through libpq's PG* variables to the demo
-// database. Prints one "seconds rss_kb descriptors" line per sample, then a verdict: memory grown
-// under 2 MB and descriptors unchanged since the end of the first minute (the first sixth of a
-// shorter run), when caches and pools have reached their size. Exits 1 when not flat.
+// Drives one process through the lookup flows and the print again and again, and samples its
+// resident memory and open file descriptors: trevalis_soak SECONDS. Connects through libpq's PG*
+// variables to the demo database. The print starts the Java viewer, so a jasperviewer.jar must lie
+// beside this program and a `java` that exits at once come first on PATH (scripts/soak.sh puts the
+// tests' recording stand-in there); the viewer is a process of its own, outside what is sampled.
+// Prints one "seconds rss_kb descriptors" line per sample, then a verdict: memory grown under 2 MB
+// and descriptors unchanged since the end of the first minute (the first sixth of a shorter run),
+// when caches and pools have reached their size. Exits 1 when not flat.
+#include "bench/ProgramaNoProcesso.h"
 #include "common/Eventos.h"
-#include "common/UnDM.h"
 #include "lookup/UnL.h"
+#include "platform/ui/Application.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
-#include <QLocale>
+#include <QStandardPaths>
+#include <QTimer>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -68,23 +74,55 @@ void BuscarNaJanela(int) {
   QApplication::processEvents();
 }
 
-// The flows one pass runs; the lookup binder's flows join here as they come.
-const std::vector<std::function<void(int)>> kFluxos = {ResolverCodigo, BuscarNaJanela};
+// A product code typed into the main window's field and resolved by the binder on leaving it.
+void CodigoNoCampo(int vez) {
+  TFormControleInventario& janela = JanelaDoPrograma();
+  DigitarCodigoESair(janela, janela.EditPro, QString::number(1 + vez % 1000));
+}
+
+// The supplier field's "..." clicked: its search window opens and is closed with Esc.
+void BuscaPeloBotao(int) {
+  TFormControleInventario& janela = JanelaDoPrograma();
+  // Runs inside the search window's own event loop, once the window is shown.
+  QTimer::singleShot(0, [] {
+    if (QWidget* busca = QApplication::activeModalWidget()) {
+      Tecla(busca->findChild<QWidget*>(QStringLiteral("DBGridB")), Qt::Key_Escape,
+            QString(QChar(27)));
+    }
+  });
+  janela.bbForn->click();
+}
+
+// "&Imprimir": the report request and the viewer's start.
+void Imprimir(int) {
+  JanelaDoPrograma().bbSelecionar->click();
+}
+
+// The flows one pass runs.
+const std::vector<std::function<void(int)>> kFluxos = {ResolverCodigo, BuscarNaJanela,
+                                                       CodigoNoCampo, BuscaPeloBotao, Imprimir};
+
+// Without the Java viewer's stand-in the print would start our viewer or, failing, show a warning
+// that nobody here answers.
+bool VisualizadorPronto() {
+  return QFileInfo::exists(ProgramFolder() + QStringLiteral("/jasperviewer.jar")) &&
+         !QStandardPaths::findExecutable(QStringLiteral("java")).isEmpty();
+}
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
-  QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
   const qint64 duracao = argc > 1 ? QByteArray(argv[1]).toLongLong() * 1000 : 600'000;
   if (duracao <= 0) {
     std::fprintf(stderr, "usage: trevalis_soak SECONDS\n");
     return 2;
   }
-  TDM dataModule;
-  dataModule.FDConnection1.SetParams({});
-  dataModule.FDConnection1.Open();
-  DM = &dataModule;
+  if (!VisualizadorPronto()) {
+    std::fprintf(stderr, "trevalis_soak: no jasperviewer.jar beside it or no java on PATH\n");
+    return 2;
+  }
+  TProgramaNoProcesso programa;
 
   const qint64 assentamento = std::min<qint64>(60'000, duracao / 6);
   long rssBase = -1;
@@ -119,6 +157,5 @@ int main(int argc, char** argv) {
   std::printf("passes %ld, memory growth after settling %ld kB, descriptors %s: %s\n", passes,
               crescimento, descritoresConstantes ? "constant" : "changed",
               plano ? "flat" : "NOT flat");
-  DM = nullptr;
   return plano ? 0 : 1;
 }

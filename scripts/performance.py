@@ -100,6 +100,16 @@ DESCRIPTIONS = [
      "it, writing that report to .xlsx: the whole process, start to exit; its peak resident memory "
      "is `pico_bytes`"),
     ("VisualizadorPdf_N", "the same to .pdf (N up to 100,000)"),
+    ("PartidaComJanela", "`trevalis` started with the benchmark's session as its seven arguments on "
+     "a private Xvfb display, timed from `posix_spawn` to the X server's notice that the window "
+     "\"Controle de inventário\" is mapped (connection opened, nine lookups bound), then ended"),
+    ("PartidaJanelaVazia", "a minimal Qt program showing an empty window of the same title and "
+     "size, started and watched the same way"),
+    ("ResolucaoAoSair", "in the stock position window (offscreen, in the benchmark's process): the "
+     "product field entered, a code set (500 and 501 in turn), Tab: the binder's exit handler runs "
+     "`EncontraValor` and writes the description"),
+    ("ResolucaoPorLibpq", "`PQexecParams` and `PQclear` of the window's product description SQL "
+     "with `$1` as `int4`, the same codes"),
 ]
 
 
