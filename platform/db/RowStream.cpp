@@ -17,6 +17,10 @@ void freeCancel(PGcancel* cancel) {
 QString ConnectionError(PGconn* conn) {
   return QString::fromUtf8(PQerrorMessage(conn)).trimmed();
 }
+// Nothing more has arrived for now: the rows read so far would otherwise wait for the server.
+bool ServerPaused(PGconn* conn) {
+  return PQisBusy(conn) && (!PQconsumeInput(conn) || PQisBusy(conn));
+}
 // The connection takes a new query only once every result of this one has been read.
 void Drain(PGconn* conn) {
   while (PGresult* rest = PQgetResult(conn)) PQclear(rest);
@@ -84,7 +88,7 @@ void TRowStream::Read() {
         batch->text.push_back('\0');
       }
       PQclear(result);
-      if (++batch->rows == kBatchRows) {
+      if (++batch->rows == kBatchRows || ServerPaused(fConn)) {
         Deliver(std::move(batch));
         batch = std::make_unique<TBatch>();
       }

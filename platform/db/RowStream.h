@@ -23,7 +23,8 @@ using PGcancel = pg_cancel;
 
 // A query whose rows arrive one at a time, so a result of any size is never held in memory at
 // once. A reader thread of its own takes the rows from the server (libpq's single-row mode) and
-// hands them over in batches through a short queue, so the server's sending and libpq's parsing
+// hands them over in batches through a short queue (a batch goes early when the server pauses, so
+// no row waits for the ones after it), so the server's sending and libpq's parsing
 // overlap with what the caller does with each row, and memory holds a few batches whatever the
 // result's length. The connection belongs to that thread while the query runs. The SQL takes
 // named markers (:name), each bound as a parameter, never pasted into the text. Cancel may be
