@@ -58,8 +58,8 @@ void AberturaListaAvancada(benchmark::State& state) {
     OnClickDoBotaoLookAvancado(nullptr, {&codigo}, {&descricao}, kLista, false, true, false);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
-  state.counters["memoria_MB"] = memoria / 1e6;
-  state.counters["pgresult_MB"] = resultado / 1e6;
+  state.counters["memoria_bytes"] = memoria;
+  state.counters["pgresult_bytes"] = resultado;
   state.counters["memoria_sobre_pgresult"] = memoria / resultado;
 }
 

@@ -59,6 +59,10 @@ if [ "${1:-}" = --in-cluster ]; then
   "$BENCH_BUILD/bench/trevalis_bench_visualizador" "${viewer_repeat[@]}" \
     --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
     --benchmark_format=json >"$results/visualizador.json"
+  echo "Running the preview's benchmarks"
+  "$BENCH_BUILD/bench/trevalis_bench_previa" "${viewer_repeat[@]}" \
+    --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
+    --benchmark_format=json >"$results/previa.json"
   {
     echo "cores=$(nproc)"
     echo "memory=$(awk '/MemTotal/ { printf "%.1f GB", $2 / 1048576 }' /proc/meminfo)"
@@ -86,7 +90,7 @@ esac
 install_packages "${BUILD_PACKAGES[@]}" python3
 cmake -S "$TREVALIS_ROOT" -B "$BENCH_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_COMPILER=g++ -DTREVALIS_BENCHMARKS=ON >/dev/null
-cmake --build "$BENCH_BUILD" --target trevalis_bench trevalis_bench_visualizador
+cmake --build "$BENCH_BUILD" --target trevalis_bench trevalis_bench_visualizador trevalis_bench_previa
 
 results=$(mktemp -d)
 trap 'rm -rf "$results"' EXIT

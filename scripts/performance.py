@@ -28,7 +28,7 @@ GOALS = [
     ("one keystroke in the search window, visible rows painted at once",
      "TeclaNaJanela", "TeclaConsultaPorLibpq", 1.2, "indexed", "indexed"),
     ("opening the multi-select list of 100,000 rows",
-     "ListaMultiplaAbrir", "ListaMultiplaPorLibpq", 1.3, "indexed", "indexed"),
+     "AberturaListaAvancada", "ListaPorLibpq", 1.3, "indexed", "indexed"),
     ("reading 1,000,000 rows through the data layer",
      "LeituraPorTFDQuery", "LeituraPorLibpq", 1.3, "indexed", "indexed"),
     ("opening 1,000,000 rows through the data layer",
@@ -45,13 +45,17 @@ GOALS = [
      "VisualizadorXlsx_1000000", "ConsultaPorLibpq_1000000", 1.3, "visualizador", "visualizador"),
     ("viewer: stock report of 100,000 products to .pdf, whole process (baseline: its bare query)",
      "VisualizadorPdf_100000", "ConsultaPorLibpq_100000", 2.0, "visualizador", "visualizador"),
+    ("preview of all products: page 1 shown (baseline: the server's rows of page 1)",
+     "PreviaPrimeiraPagina", "PrimeirasLinhasPorLibpq", 1.5, "previa", "previa"),
+    ("preview: moving to page 10,000, read from disk and painted (baseline: painting it alone)",
+     "PreviaIrParaPagina/10000", "PreviaPintarPagina/10000", None, "previa", "previa"),
 ]
 
 # Memory figures, reported by a benchmark as counters: (what, benchmark, counter, baseline counter,
 # goal).
 MEMORY = [
     ("peak memory with the 100,000-row multi-select list open",
-     "ListaMultiplaAbrir", "pico_bytes", "pgresult_bytes", 1.5),
+     "AberturaListaAvancada", "memoria_bytes", "pgresult_bytes", 1.5),
 ]
 
 # The viewer's peak memory as its reports grow: (what, benchmark, baseline benchmark, goal as the
@@ -64,6 +68,13 @@ VIEWER_MEMORY = [
 ]
 
 DESCRIPTIONS = [
+    ("PrimeirasLinhasPorLibpq", "libpq in single-row mode: the stock report's query (all products) "
+     "sent and read until the rows of the preview's first page have arrived, then canceled"),
+    ("PreviaPrimeiraPagina", "the preview (`TJanelaPrevia`, offscreen) from nothing to page 1 "
+     "painted: definition, session, header, the query sent, page 1 laid out and painted"),
+    ("PreviaIrParaPagina/N", "in the preview with every page laid out, moving to page N (to N and "
+     "N + 1 in turn): the page read from the pages on disk and painted"),
+    ("PreviaPintarPagina/N", "painting page N, already read, alone"),
     ("LeituraPorTFDQuery", "`First`, then `Next` to `Eof` over 1,000,000 rows of `int4` and `text`, "
      "`AsString` of both fields per row"),
     ("LeituraPorLibpq", "the same rows of the same `PGresult`: `PQgetvalue`/`PQgetlength` per cell "
@@ -121,8 +132,10 @@ def load(path):
     for row in json.loads(path.read_text()).get("benchmarks", []):
         if row.get("run_type") != "aggregate" or row.get("error_occurred"):
             continue
-        # "Name/iterations:N" is the benchmark Name.
-        name, kind = row["run_name"].split("/")[0], row["aggregate_name"]
+        # "Name/10000/iterations:N/real_time" is the benchmark Name/10000.
+        name = "/".join(part for part in row["run_name"].split("/")
+                        if ":" not in part and part not in ("real_time", "process_time"))
+        kind = row["aggregate_name"]
         scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[row.get("time_unit", "ns")]
         entry = figures.setdefault(name, {})
         # The coefficient of variation is a fraction, not a time.
@@ -155,7 +168,8 @@ def main():
     results, page = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
     runs = {"indexed": load(results / "indexed.json"),
             "unindexed": load(results / "unindexed.json"),
-            "visualizador": load(results / "visualizador.json")}
+            "visualizador": load(results / "visualizador.json"),
+            "previa": load(results / "previa.json")}
     machine = dict(line.split("=", 1) for line in
                    (results / "machine.txt").read_text().splitlines() if "=" in line)
     old = page.read_text() if page.exists() else ""
@@ -168,7 +182,8 @@ def main():
            "median of repeated runs (± its coefficient of variation, and the fastest run), beside "
            "its baseline measured in the same run; repetitions of all benchmarks are interleaved "
            "so a burst of load from other processes falls on both sides of a comparison. No test "
-           "measures time.", ""]
+           "measures time. Where a figure misses its goal, what the profiler found is in "
+           "[performance-notes.md](performance-notes.md).", ""]
     if machine.get("mode") == "quick":
         out += ["**Quick mode** (`--quick`): a small database and few repetitions, to check the "
                 "command; these are not figures.", ""]
@@ -224,7 +239,7 @@ def main():
         out.append(f"| `{name}` | {' | '.join(cells)} |")
     out += ["", "## The viewer's benchmarks", "", "| benchmark | time | peak memory |",
             "|---|---|---|"]
-    for name, entry in sorted(runs["visualizador"].items()):
+    for name, entry in sorted({**runs["visualizador"], **runs["previa"]}.items()):
         peak = f"{entry['pico_bytes'] / 2**20:.1f} MB" if "pico_bytes" in entry else ""
         out.append(f"| `{name}` | {timed(entry)} | {peak} |")
     out += ["", "## What the benchmarks do", "", "| benchmark | one iteration |", "|---|---|"]
