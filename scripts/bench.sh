@@ -7,8 +7,8 @@
 # cluster, loads the demo database at benchmark size (1,000,000 products, 100,000 parties,
 # 10,000,000 movements) and, for the viewer, two smaller ones (10,000 and 100,000 products), runs
 # every benchmark in bench/ with repetitions interleaved, runs the search keystroke again without
-# the trigram indexes, and writes the page. --quick loads a small database and repeats less: for
-# checking the command while working on it, not for figures.
+# the trigram indexes, and writes the page (the results stay in build-bench/resultados/). --quick
+# loads a small database and repeats less: for checking the command, not for figures.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -92,8 +92,10 @@ cmake -S "$TREVALIS_ROOT" -B "$BENCH_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release 
   -DCMAKE_CXX_COMPILER=g++ -DTREVALIS_BENCHMARKS=ON >/dev/null
 cmake --build "$BENCH_BUILD" --target trevalis_bench trevalis_bench_visualizador trevalis_bench_previa
 
-results=$(mktemp -d)
-trap 'rm -rf "$results"' EXIT
+# Kept after the run, so the page can be written again from them (scripts/performance.py).
+results=$BENCH_BUILD/resultados
+rm -rf "$results"
+mkdir -p "$results"
 pg_virtualenv -t -v 15 "$0" --in-cluster "$mode" "$results"
 python3 "$TREVALIS_ROOT/scripts/performance.py" "$results" "$TREVALIS_ROOT/docs/performance.md"
 echo "Wrote docs/performance.md"

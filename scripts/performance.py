@@ -132,9 +132,9 @@ def load(path):
     for row in json.loads(path.read_text()).get("benchmarks", []):
         if row.get("run_type") != "aggregate" or row.get("error_occurred"):
             continue
-        # "Name/10000/iterations:N/real_time" is the benchmark Name/10000.
+        # "Name/10000/iterations:N/real_time" is the benchmark Name/10000 ("manual_time" too).
         name = "/".join(part for part in row["run_name"].split("/")
-                        if ":" not in part and part not in ("real_time", "process_time"))
+                        if ":" not in part and not part.endswith("_time"))
         kind = row["aggregate_name"]
         scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[row.get("time_unit", "ns")]
         entry = figures.setdefault(name, {})
