@@ -3,8 +3,8 @@
 // what moving to page 10,000 costs (reading the page back from the pages on disk and painting it)
 // against painting that page alone, and against moving to page 1. Needs the demo database reached
 // through libpq's PG* variables; see docs/performance.md.
-#include "Registro.h"
-#include "platform/db/SqlParams.h"
+#include "bench/ConsultaRelatorio.h"
+#include "bench/Registro.h"
 #include "viewer/JanelaPrevia.h"
 
 #include <benchmark/benchmark.h>
@@ -57,18 +57,8 @@ int LinhasDaPrimeiraPagina() {
 // Baseline: connect, send the report's query and read rows in single-row mode until those of
 // page 1 have arrived; then cancel the rest, as closing the preview does.
 void PrimeirasLinhasPorLibpq(benchmark::State& state) {
-  const TDefinicaoRelatorio definicao = LerArquivoDefinicao(kRelatorio);
-  const TParsedSql sql = ParseParams(SqlOrdenada(definicao, 0, 0), TMarkers::Named);
-  std::vector<std::string> textos;
-  std::vector<Oid> tipos;
-  for (const QString& nome : sql.names) {
-    const bool data = nome == u"P_DTDE";
-    textos.push_back(data ? "2099-12-31" : "0");
-    tipos.push_back(data ? 1082 : 23);  // date, int4
-  }
-  std::vector<const char*> valores;
-  for (const std::string& texto : textos) valores.push_back(texto.c_str());
-  const std::string consulta = sql.text.toStdString();
+  const TConsultaRelatorio consulta = ConsultaRelatorio(kRelatorio);
+  const std::vector<const char*> valores = consulta.Valores();
   const int linhasPagina = LinhasDaPrimeiraPagina();
   if (linhasPagina == 0) {
     state.SkipWithError("the preview did not show page 1");
@@ -76,8 +66,8 @@ void PrimeirasLinhasPorLibpq(benchmark::State& state) {
   }
   for (auto _ : state) {
     PGconn* conn = PQconnectdb("");
-    PQsendQueryParams(conn, consulta.c_str(), int(valores.size()), tipos.data(), valores.data(),
-                      nullptr, nullptr, 0);
+    PQsendQueryParams(conn, consulta.sql.c_str(), int(valores.size()), consulta.tipos.data(),
+                      valores.data(), nullptr, nullptr, 0);
     PQsetSingleRowMode(conn);
     int linhas = 0;
     while (linhas < linhasPagina) {

@@ -3,9 +3,8 @@
 // Each database named in TREVALIS_BENCH_BASES (space-separated; default PGDATABASE) is a demo
 // database loaded at its own size, reached through libpq's PG* variables; the benchmarks are named
 // by its product count. See docs/performance.md.
+#include "bench/ConsultaRelatorio.h"
 #include "bench/Registro.h"
-#include "platform/db/SqlParams.h"
-#include "viewer/DefinicaoRelatorio.h"
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -26,8 +25,6 @@
 namespace {
 const std::string kPasta = TREVALIS_BINARY_DIR;
 const std::string kRelatorio = kPasta + "/relatorios/zl_trevalis_novo";
-// A day after every movement of the demo data.
-const char* const kDia = "2099-12-31";
 const std::vector<std::string> kParametros{
     "P_DTDE=2099-12-31", "P_USU=1", "P_EMP=0",  "P_FORN=0", "P_DEPP=0",   "P_SECP=0",  "P_MARCA=0",
     "P_FAM=0",           "P_CAT=0", "P_SCAT=0", "P_PRO=0",  "P_SITEST=0", "P_AGRUP=0", "P_ORDEM=0"};
@@ -42,31 +39,10 @@ TConexao Conectar(const std::string& banco) {
   return TConexao(PQconnectdbParams(chaves, valores, 1), PQfinish);
 }
 
-// The report's SQL with its markers numbered, and each marker's value and type.
-struct TConsulta {
-  std::string sql;
-  std::vector<std::string> valores;
-  std::vector<Oid> tipos;
-};
-
-TConsulta Consulta() {
-  const TDefinicaoRelatorio definicao = LerArquivoDefinicao(QString::fromStdString(kRelatorio));
-  const TParsedSql sql = ParseParams(SqlOrdenada(definicao, 0, 0), TMarkers::Named);
-  TConsulta consulta;
-  for (const QString& nome : sql.names) {
-    const bool data = nome == u"P_DTDE";
-    consulta.valores.push_back(data ? kDia : "0");
-    consulta.tipos.push_back(data ? 1082 : 23);  // date, int4
-  }
-  consulta.sql = sql.text.toStdString();
-  return consulta;
-}
-
 void ConsultaPorLibpq(benchmark::State& state, const std::string& banco) {
-  const TConsulta consulta = Consulta();
+  const TConsultaRelatorio consulta = ConsultaRelatorio(QString::fromStdString(kRelatorio));
   const TConexao conn = Conectar(banco);
-  std::vector<const char*> valores;
-  for (const std::string& valor : consulta.valores) valores.push_back(valor.c_str());
+  const std::vector<const char*> valores = consulta.Valores();
   int64_t linhas = 0;
   for (auto _ : state) {
     PGresult* resultado = PQexecParams(conn.get(), consulta.sql.c_str(), int(valores.size()),
