@@ -120,8 +120,8 @@ const SqlLookup kSqlLookups[] = {
     {&Form::EditForn,
      "Select pardes from par join forn on parcod = :0 and parcod = forparcod Order By pardes",
      "Select parcod,pardes as Descrição, parfan as Fantasia, parcnpjcpf as CNPJ, parierg as IE, "
-     "mundes as Município, munufsigla as UF from par join forn on pardes like :0 and parcod = "
-     "forparcod join mun on parmuncod=muncod Order By pardes"},
+     "mundes as Município, munufsigla as UF from par join forn on parcod = forparcod join mun on "
+     "parmuncod=muncod where pardes like :0 Order By pardes"},
     {&Form::EditDep, "select deppdes from depp where deppcod=:0 order by deppdes",
      "select deppcod as Codigo,deppdes as Descrição from depp where deppdes like :0 order by "
      "deppdes"},

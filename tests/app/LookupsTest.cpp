@@ -13,8 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QHeaderView>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 namespace {
@@ -219,6 +223,56 @@ TFormL* Busca(QWidget* modal) {
   auto* busca = qobject_cast<TFormL*>(modal);
   EXPECT_NE(busca, nullptr) << "expected the search window";
   return busca;
+}
+
+void ClicarTitulo(TFormL* busca, int coluna) {
+  QHeaderView* titulos = busca->DBGridB->horizontalHeader();
+  QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {},
+                    QPoint(titulos->sectionViewportPosition(coluna) + 5, titulos->height() / 2));
+}
+
+// Answers with OK, and records, every default error box shown while it lives.
+class CaixasDeErro {
+ public:
+  CaixasDeErro() {
+    QObject::connect(&fTimer, &QTimer::timeout, [this] {
+      if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        textos << caixa->text();
+        caixa->button(QMessageBox::Ok)->click();
+      }
+    });
+    fTimer.start(10);
+  }
+  QStringList textos;
+
+ private:
+  QTimer fTimer;
+};
+
+TEST_F(LookupsTest, EverySearchListSearchesAndSortsOnEveryColumnItShows) {
+  Mostrar();
+  CaixasDeErro erros;
+  for (TBitBtn* botao : {fForm->bbEmp, fForm->bbForn, fForm->bbDep, fForm->bbSecp, fForm->bbMarca,
+                         fForm->bbFam, fForm->bbCat, fForm->bbSCat, fForm->bbPro}) {
+    SCOPED_TRACE(botao->objectName().toStdString());
+    int colunas = 0;
+    AoAbrirModal([&](QWidget* modal) {
+      TFormL* busca = Busca(modal);
+      colunas = busca->DBGridB->ColumnCount();
+      for (int coluna = 0; coluna < colunas; ++coluna) {
+        ClicarTitulo(busca, coluna);
+        EXPECT_TRUE(busca->QueryLoc.Active()) << "title " << coluna;
+        EXPECT_EQ(busca->DBGridB->SelectedIndex(), coluna);
+        QTest::keyClick(busca->DBGridB, 's');
+        EXPECT_TRUE(busca->QueryLoc.Active()) << "typing in " << coluna;
+        QTest::keyClick(busca->DBGridB, Qt::Key_Backspace);
+      }
+      QTest::keyClick(busca->DBGridB, Qt::Key_Escape);
+    });
+    QTest::mouseClick(botao, Qt::LeftButton);
+    EXPECT_GE(colunas, 2);
+  }
+  EXPECT_TRUE(erros.textos.isEmpty()) << erros.textos.join(u'\n').toStdString();
 }
 
 TEST_F(LookupsTest, AnUnknownCodeOpensTheSearchOverTheWholeListAndEscKeepsTheFields) {
