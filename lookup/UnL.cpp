@@ -39,6 +39,17 @@ bool AceitaNoTipo(QChar Key, int tipo, bool letrasEmNumeros) {
   return letra || QStringView(u" \"&,-./\\_").contains(Key);
 }
 
+// The typed text as a LIKE pattern that matches exactly it: LIKE's wildcards and its escape
+// character lose their meaning.
+QString LiteralNoLike(const QString& texto) {
+  QString literal;
+  for (QChar c : texto) {
+    if (c == u'\\' || c == u'_' || c == u'%') literal += u'\\';
+    literal += c;
+  }
+  return literal;
+}
+
 QChar AsciiMaiuscula(QChar c) {
   return c >= u'a' && c <= u'z' ? QChar(c.unicode() - u'a' + u'A') : c;
 }
@@ -194,7 +205,7 @@ void TFormBusca::DigitarNaBusca(QChar& Key) {
 void TFormBusca::Pesquisar() {
   // The grid waits while the query reopens, and follows it again even when the reopening fails.
   const TControlesSuspensos suspensos(QueryLoc);
-  QString padrao = StatusBar1->Panel(1)->Text() + u'%';
+  QString padrao = LiteralNoLike(StatusBar1->Panel(1)->Text()) + u'%';
   padrao.replace(u' ', u'%');
   const TField* field = DBGridB->SelectedField();
   if (field && IsTextFieldType(field->DataType()) && field->FieldName() != u"mundes") {

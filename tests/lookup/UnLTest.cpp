@@ -204,9 +204,38 @@ INSTANTIATE_TEST_SUITE_P(
                       Digitacao{"NumeroAceitaLetras", 0, "a", "A%", "A", 0},
                       Digitacao{"NumeroRecusaEspacoEHifen", 0, " -1", "1%", "1", 2},
                       Digitacao{"TextoRecusaAcentosESimbolos", 1, "á#1", "%1%", "1", 0},
-                      // Quotes and backslashes travel as data, never as SQL.
-                      Digitacao{"SinaisDoTexto", 1, "\"&-./\\_'", "%\"&-./\\_%", "\"&-./\\_", 0}),
+                      // Quotes and backslashes travel as data, never as SQL; the pattern's
+                      // own wildcards and escape character match themselves.
+                      Digitacao{"SinaisDoTexto", 1, "\"&-./\\_'", "%\"&-./\\\\\\_%", "\"&-./\\_",
+                                0}),
     [](const ::testing::TestParamInfo<Digitacao>& info) { return info.param.nome; });
+
+struct Literal {
+  const char* teclas;
+  QStringList descricoes;  // listed, in any order
+};
+void PrintTo(const Literal& c, std::ostream* os) {
+  *os << c.teclas;
+}
+
+class FormLLiteralTest : public FormLTest, public ::testing::WithParamInterface<Literal> {};
+
+TEST_P(FormLLiteralTest, EachTypedCharacterMatchesItselfAndBlanksStillMatchAnything) {
+  Conexao().Executar(
+      "delete from pesquisa; insert into pesquisa values (1, 'A_B', 'A'), (2, 'AXB', 'A'), "
+      "(3, 'A\\B', 'A'), (4, 'AB', 'A'), (5, 'A%B', 'A')");
+  Mostrar();
+  FormL->DBGridB->SetSelectedIndex(1);
+  Digitar(QString::fromUtf8(GetParam().teclas));
+  QStringList listadas = Coluna(1);
+  listadas.sort();
+  EXPECT_EQ(listadas, GetParam().descricoes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, FormLLiteralTest,
+                         ::testing::Values(Literal{"a_b", {"A_B"}}, Literal{"a\\b", {"A\\B"}},
+                                           Literal{"ab", {"AB"}},
+                                           Literal{"a b", {"A%B", "AB", "AXB", "A\\B", "A_B"}}));
 
 TEST_F(FormLTest, BackspaceShortensTheTextAndSearchesAgain) {
   Mostrar();
