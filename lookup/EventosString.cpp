@@ -155,10 +155,17 @@ QString ReescreverSQLBusca(const QString& sql, const QString& coluna,
 
 void TrocaTextoSQL(TFDQuery& query, const QString& coluna, const TVarianteReescrita& variante,
                    bool mesmaColuna) {
+  const QString anterior = query.SQL();
   query.Close();
-  query.SetSQL(ReescreverSQLBusca(query.SQL(), coluna, variante, mesmaColuna));
-  if (variante.depois == TDepoisDaTroca::AbreComTudo) {
-    query.Params()[0].Value = QStringLiteral("%");
+  query.SetSQL(ReescreverSQLBusca(anterior, coluna, variante, mesmaColuna));
+  if (variante.depois != TDepoisDaTroca::AbreComTudo) return;
+  query.Params()[0].Value = QStringLiteral("%");
+  try {
     sql_OpenQuery(query);
+  } catch (...) {
+    // The window still searches the column it names: the next keys search there, not on a
+    // column the user never saw selected.
+    query.SetSQL(anterior);
+    throw;
   }
 }

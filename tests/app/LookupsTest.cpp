@@ -275,6 +275,40 @@ TEST_F(LookupsTest, EverySearchListSearchesAndSortsOnEveryColumnItShows) {
   EXPECT_TRUE(erros.textos.isEmpty()) << erros.textos.join(u'\n').toStdString();
 }
 
+TEST_F(LookupsTest, ATitleClickThatCannotReopenLeavesTheSearchOnItsColumn) {
+  Mostrar();
+  CaixasDeErro erros;
+  AoAbrirModal([&](QWidget* modal) {
+    TFormL* busca = Busca(modal);
+    QTest::keyClick(busca->DBGridB, Qt::Key_Tab);  // onto the description column
+    QTest::keyClick(busca->DBGridB, 'a');
+    {
+      const banco::ServidorParado parado;
+      ClicarTitulo(busca, 0);
+    }
+    EXPECT_EQ(erros.textos.size(), 1);
+    QTest::keyClick(busca->DBGridB, 'b');
+    EXPECT_EQ(busca->DBGridB->SelectedIndex(), 1);
+    EXPECT_EQ(busca->StatusBar1->Panel(0)->Text(), "Busca por DESCRIÇÃO:");
+    EXPECT_EQ(busca->StatusBar1->Panel(1)->Text(), "AB");
+    EXPECT_TRUE(busca->QueryLoc.SQL().contains("UPPER(cast(MARCASDES as varchar(254))) LIKE"))
+        << busca->QueryLoc.SQL().toStdString();
+    for (busca->QueryLoc.First(); !busca->QueryLoc.Eof(); busca->QueryLoc.Next()) {
+      EXPECT_TRUE(busca->QueryLoc.Fields(1)->AsString().toUpper().contains("AB"));
+    }
+    // Once it reopens, the click moves the search.
+    ClicarTitulo(busca, 0);
+    EXPECT_EQ(busca->DBGridB->SelectedIndex(), 0);
+    EXPECT_EQ(busca->StatusBar1->Panel(0)->Text(), "Busca por CÓDIGO:");
+    EXPECT_TRUE(busca->QueryLoc.SQL().contains("UPPER(cast(MARCASCOD as varchar(254))) LIKE"));
+    QTest::keyClick(busca->DBGridB, Qt::Key_Escape);
+  });
+  QTest::mouseClick(fForm->bbMarca, Qt::LeftButton);
+  ASSERT_EQ(erros.textos.size(), 1);
+  EXPECT_TRUE(erros.textos.first().startsWith("Erro na abertura da tabela"))
+      << erros.textos.first().toStdString();
+}
+
 TEST_F(LookupsTest, AnUnknownCodeOpensTheSearchOverTheWholeListAndEscKeepsTheFields) {
   Mostrar();
   const int fornecedores = banco::ConsultarComoAdmin("select count(*) from forn").toInt();
