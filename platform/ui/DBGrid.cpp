@@ -52,6 +52,14 @@ std::pair<int, int> VisualRange(const QHeaderView& header, int from, int to) {
   return {first, last < 0 ? header.count() - 1 : last};
 }
 
+// The columns Tab (+1) and Shift+Tab (-1) move by; 0 for any other key.
+int TabStep(const QKeyEvent& event) {
+  if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return 0;
+  if (event.key() == Qt::Key_Backtab) return -1;
+  if (event.key() == Qt::Key_Tab) return event.modifiers() & Qt::ShiftModifier ? -1 : 1;
+  return 0;
+}
+
 // Numbers are right-aligned, everything else left-aligned.
 Qt::Alignment CellAlignment(const TColumn* column) {
   const TField* field = column->Field();
@@ -454,7 +462,16 @@ void TDBGrid::EnterColumn(int index) {
 }
 
 void TDBGrid::keyPressEvent(QKeyEvent* event) {
-  if (!KeyPressHandled(event)) QTableView::keyPressEvent(event);
+  if (KeyPressHandled(event)) return;
+  // Without a current cell (no rows) the view would not move: the column moves all the same,
+  // round past either end as it does over rows.
+  const int step = tabKeyNavigation() && !currentIndex().isValid() ? TabStep(*event) : 0;
+  if (step != 0 && ColumnCount() > 0) {
+    event->accept();
+    EnterColumn((fSelectedIndex + step + ColumnCount()) % ColumnCount());
+    return;
+  }
+  QTableView::keyPressEvent(event);
 }
 
 void TDBGrid::paintEvent(QPaintEvent* event) {

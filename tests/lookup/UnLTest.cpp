@@ -237,6 +237,47 @@ INSTANTIATE_TEST_SUITE_P(Casos, FormLLiteralTest,
                                            Literal{"ab", {"AB"}},
                                            Literal{"a b", {"A%B", "AB", "AXB", "A\\B", "A_B"}}));
 
+struct TabSemLinhas {
+  int coluna;
+  Qt::Key tecla;
+  int destino;
+  const char* status;
+  const char* expressao;  // the column's select-list expression
+};
+void PrintTo(const TabSemLinhas& c, std::ostream* os) {
+  *os << "column " << c.coluna << (c.tecla == Qt::Key_Tab ? " Tab" : " Shift+Tab");
+}
+
+class FormLTabSemLinhasTest : public FormLTest,
+                              public ::testing::WithParamInterface<TabSemLinhas> {};
+
+TEST_P(FormLTabSemLinhasTest, TabAndShiftTabMoveTheSearchedColumnOfAnEmptyList) {
+  const TabSemLinhas& c = GetParam();
+  Mostrar();
+  FormL->DBGridB->SetSelectedIndex(c.coluna);
+  Digitar("qqq");
+  ASSERT_EQ(FormL->QueryLoc.RecordCount(), 0);
+  Tecla(c.tecla);
+  EXPECT_EQ(FormL->DBGridB->SelectedIndex(), c.destino);
+  EXPECT_EQ(Status(0), QString::fromUtf8(c.status));
+  EXPECT_EQ(Status(1), "");
+  // The next key searches the column moved to, from its own first key.
+  Digitar("1");
+  EXPECT_EQ(Status(1), "1");
+  EXPECT_TRUE(FormL->QueryLoc.Active());
+  const QString condicao = QStringLiteral("UPPER(cast(%1 as varchar(254))) LIKE").arg(c.expressao);
+  EXPECT_TRUE(FormL->QueryLoc.SQL().contains(condicao)) << FormL->QueryLoc.SQL().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, FormLTabSemLinhasTest,
+    ::testing::Values(TabSemLinhas{1, Qt::Key_Tab, 2, "Busca por MUNDES:", "PARDES"},
+                      TabSemLinhas{1, Qt::Key_Backtab, 0, "Busca por CÓDIGO:", "PARCOD"},
+                      TabSemLinhas{2, Qt::Key_Backtab, 1, "Busca por DESCRIÇÃO:", "PARDES"},
+                      // Past either end it goes round, as with rows.
+                      TabSemLinhas{3, Qt::Key_Tab, 0, "Busca por CÓDIGO:", "PARCOD"},
+                      TabSemLinhas{0, Qt::Key_Backtab, 3, "Busca por SITUAÇÃO:", "PARSIT"}));
+
 TEST_F(FormLTest, BackspaceShortensTheTextAndSearchesAgain) {
   Mostrar();
   FormL->DBGridB->SetSelectedIndex(1);
