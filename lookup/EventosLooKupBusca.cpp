@@ -7,6 +7,7 @@
 #include "platform/ui/DBControls.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 #include <functional>
 
 namespace {
@@ -329,13 +330,16 @@ bool OnClickDoBotaoLookAvancado(TDataSource* Ds, const TControlesCodigo& Codigo,
 }
 
 QString retornaPrimeiroCampo(const QString& TextoSqlL) {
-  const qsizetype select = TextoSqlL.indexOf(QStringLiteral("select"));
-  if (select < 0) return QString();
-  const QString lista = TextoSqlL.mid(select + 6).trimmed();
+  // SQL keywords are read in any case; "distinct" is not part of the first column.
+  static const QRegularExpression kInicioDaLista(QStringLiteral("select\\s+(distinct\\s+)?"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch inicio = kInicioDaLista.match(TextoSqlL);
+  if (!inicio.hasMatch()) return QString();
+  const QString lista = TextoSqlL.mid(inicio.capturedEnd());
   const qsizetype virgula = lista.indexOf(u',');
   if (virgula < 0) return QString();
   const QString primeiro = lista.left(virgula).trimmed();
-  const qsizetype alias = primeiro.indexOf(QStringLiteral(" as "));
+  const qsizetype alias = primeiro.indexOf(QStringLiteral(" as "), 0, Qt::CaseInsensitive);
   return alias < 0 ? primeiro : primeiro.left(alias).trimmed();
 }
 

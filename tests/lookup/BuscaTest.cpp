@@ -509,6 +509,27 @@ TEST_F(BuscaTest, FilteredASingleMatchIsTakenWithoutAWindow) {
   EsperarFim(nullptr);
 }
 
+// The first column is found whatever the case of "select" and past "distinct".
+class FiltradoSqlTest : public BuscaTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FiltradoSqlTest, SearchesTheCodeInTheFirstColumn) {
+  fCodigo->SetText("15");
+  GuardaDeJanela guarda;
+  EXPECT_TRUE(LookupFiltradoTeste::Buscar(fCodigo, fDescricao, GetParam()));
+  EXPECT_EQ(guarda.abertas, 0);
+  EXPECT_EQ(fCodigo->Text(), "15");
+  EXPECT_EQ(fDescricao->Text(), "ÓLEO");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, FiltradoSqlTest,
+    ::testing::Values("Select famcod,famdes as Descrição from familias where famdes like :0 "
+                      "Order By famdes",
+                      "select distinct famcod as CodFam,famdes from familias where famdes like :0 "
+                      "order by famdes",
+                      "SELECT DISTINCT famcod, famdes FROM familias WHERE famdes LIKE :0 ORDER BY "
+                      "famdes"));
+
 TEST_F(BuscaTest, FilteredACodeThatMatchesNothingOffersTheWholeList) {
   fCodigo->SetText("99");
   int linhas = 0;
@@ -577,5 +598,8 @@ INSTANTIATE_TEST_SUITE_P(
         PrimeiroCampo{"select famcod,famdes from fam where famdes like :0 order by famdes",
                       "famcod"},
         PrimeiroCampo{"select famcod from fam where famcod like :0", ""},
-        PrimeiroCampo{"SELECT famcod, famdes FROM fam", ""}));
+        PrimeiroCampo{"SELECT famcod, famdes FROM fam", "famcod"},
+        PrimeiroCampo{"Select parcod,pardes as Descrição from par", "parcod"},
+        PrimeiroCampo{"select distinct famcod as CodFam,famdes as Descrição from fam", "famcod"},
+        PrimeiroCampo{"SELECT DISTINCT famcod AS Codigo, famdes FROM fam", "famcod"}));
 }  // namespace
