@@ -186,8 +186,8 @@ bool OnClickDoBotaoLookAvancado(TDataSource* Ds, const TControlesCodigo& Codigo,
                                 const QList<TEdit*>& EditDes, const QString& TextoSqlL,
                                 bool Proximo, bool DispEsqDir, bool limitar);
 
-// The expression of the first column of TextoSqlL's select list, without its alias; empty when the
-// text has no "select" or the list a single column.
+// The expression of the first column of TextoSqlL's select list (keywords in any case, past a
+// "distinct"), without its alias; empty when the text has no "select" or the list a single column.
 QString retornaPrimeiroCampo(const QString& TextoSqlL);
 
 // The description snapshot: one text per description edit of the code field entered last.
