@@ -4,6 +4,7 @@
 #include "lookup/EventosLooKup.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Application.h"
+#include "report/UnRelatorioJasper.h"
 #include "tests/support/Banco.h"
 #include "tests/support/Modal.h"
 #include "tests/support/QtGTest.h"
@@ -27,6 +28,7 @@
 #include <QTimer>
 #include <memory>
 #include <ostream>
+#include <utility>
 
 namespace {
 const QRegularExpression kLinhaDaReplica(
@@ -47,20 +49,25 @@ class ReplicaTest : public ::testing::Test {
   static QString Servidores() { return banco::Host() + QStringLiteral(",localhost"); }
   static QString Portas() { return banco::Porta() + u',' + Replica().Porta(); }
 
-  // The viewer's environment as Trevalis gives it, without a screen, its documents in a
-  // temporary home.
+  // The viewer's environment as Trevalis hands a session on `servidores` and `portas` over to
+  // it, without a screen, its documents in a temporary home.
   QProcessEnvironment Ambiente(const QString& servidores, const QString& portas) const {
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    TDM sessao;
+    const std::pair<const char*, QString> parametros[] = {{"server", servidores},
+                                                          {"port", portas},
+                                                          {"user_name", banco::UsuarioLeitura()},
+                                                          {"password", banco::SenhaLeitura()},
+                                                          {"database", banco::Banco()}};
+    for (const auto& [nome, valor] : parametros) sessao.FDConnection1.SetParam(nome, valor);
+    TDM* anterior = DM;
+    DM = &sessao;
+    QProcessEnvironment ambiente = TRelatorioVisualizador::AmbienteDaSessao();
+    DM = anterior;
     for (const char* variavel : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_CONFIG_HOME",
-                                 "XDG_DOCUMENTS_DIR", "PGTARGETSESSIONATTRS"}) {
+                                 "XDG_DOCUMENTS_DIR"}) {
       ambiente.remove(QString::fromLatin1(variavel));
     }
     ambiente.insert("HOME", fCasa.path());
-    ambiente.insert("PGHOST", servidores);
-    ambiente.insert("PGPORT", portas);
-    ambiente.insert("PGUSER", banco::UsuarioLeitura());
-    ambiente.insert("PGPASSWORD", banco::SenhaLeitura());
-    ambiente.insert("PGDATABASE", banco::Banco());
     return ambiente;
   }
   static QStringList Argumentos(const QString& relatorio, const QString& formato,
@@ -111,6 +118,8 @@ struct CasoCabecalho {
   const char* nome;
   bool comReplica;  // both servers; otherwise the primary alone
   const char* formato;
+  const char* atributos = nullptr;  // the site's PGTARGETSESSIONATTRS
+  bool linhaDaReplica = comReplica;
 };
 void PrintTo(const CasoCabecalho& caso, std::ostream* os) {
   *os << caso.nome;
@@ -121,19 +130,22 @@ class CabecalhoReplicaTest : public ReplicaTest,
 
 TEST_P(CabecalhoReplicaTest, AReportMadeOnTheStandbySaysUpToWhenItsDataReach) {
   const CasoCabecalho& caso = GetParam();
-  const QProcessEnvironment ambiente =
+  QProcessEnvironment ambiente =
       caso.comReplica ? Ambiente(Servidores(), Portas()) : Ambiente(banco::Host(), banco::Porta());
+  if (caso.atributos) ambiente.insert("PGTARGETSESSIONATTRS", caso.atributos);
   const QString texto = Estoque(ambiente, caso.formato, "1");
   EXPECT_TRUE(texto.contains("Posição de Estoque")) << texto.toStdString();
   EXPECT_TRUE(texto.contains("Emitido em: "));
-  EXPECT_EQ(texto.contains(kLinhaDaReplica), caso.comReplica) << texto.toStdString();
+  EXPECT_EQ(texto.contains(kLinhaDaReplica), caso.linhaDaReplica) << texto.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, CabecalhoReplicaTest,
                          ::testing::Values(CasoCabecalho{"standby_csv", true, "CSV"},
                                            CasoCabecalho{"standby_pdf", true, "PDF"},
                                            CasoCabecalho{"primary_csv", false, "CSV"},
-                                           CasoCabecalho{"primary_pdf", false, "PDF"}),
+                                           CasoCabecalho{"primary_pdf", false, "PDF"},
+                                           CasoCabecalho{"site_asks_for_the_primary", true, "CSV",
+                                                         "read-write", false}),
                          [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(ReplicaTest, ARowWrittenOnThePrimaryIsInTheStandbysReportOnceReplayed) {
