@@ -1,5 +1,6 @@
 #include "viewer/CabecalhoRelatorio.h"
 
+#include "platform/db/Query.h"
 #include "platform/db/RowStream.h"
 
 namespace {
@@ -14,6 +15,24 @@ QString Descricao(TFDConnection& conexao, const QString& sql, const Variant& cod
   }
   while (linhas.Next()) continue;  // the rest, so the session is free for the next query
   return descricao;
+}
+
+// On a standby the data are the primary's as far as it has replayed them; the line says up to
+// when, in local time as "Emitido em". None on a primary.
+QString LinhaDaReplica(TFDConnection& conexao) {
+  TFDQuery consulta(&conexao);
+  consulta.SetSQL(QStringLiteral(
+      "select floor(extract(epoch from pg_last_xact_replay_timestamp()))::bigint as ate"
+      " where pg_is_in_recovery()"));
+  consulta.Open();
+  if (consulta.RecordCount() == 0) return QString();
+  // A standby that has replayed no transaction since it started knows no time yet.
+  if (consulta.Fields(0)->IsNull()) {
+    return QStringLiteral("Dados da réplica, sem hora de atualização");
+  }
+  return QStringLiteral("Dados da réplica até ") +
+         QDateTime::fromSecsSinceEpoch(consulta.Fields(0)->Value().AsInt64())
+             .toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
 }
 
 QString TextoDoValor(const TParametroDefinicao& parametro, const TValorParametro& valor,
@@ -46,5 +65,7 @@ TCabecalhoRelatorio MontarCabecalho(const TDefinicaoRelatorio& definicao,
   }
   cabecalho.linhas.append(QStringLiteral("Emitido em: ") +
                           quando.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+  const QString replica = LinhaDaReplica(conexao);
+  if (!replica.isEmpty()) cabecalho.linhas.append(replica);
   return cabecalho;
 }

@@ -97,8 +97,15 @@ void TRelatorioPreparado::AbrirOutraSessao(TFDConnection& conexao) const {
 void TRelatorioPreparado::Gerar(TRowStream& linhas, TSaidaRelatorio& saida,
                                 std::atomic<qint64>& linhasFeitas) const {
   linhas.Open(fSql, [&](const QString& nome) { return fValores.Valor(nome).valor; });
-  MontarRelatorio(linhas, fDefinicao.variantes[fAgrupamento], fCabecalho,
-                  fDefinicao.rotuloTotalGeral, saida, linhasFeitas);
+  try {
+    MontarRelatorio(linhas, fDefinicao.variantes[fAgrupamento], fCabecalho,
+                    fDefinicao.rotuloTotalGeral, saida, linhasFeitas);
+  } catch (const ERecoveryConflict&) {
+    // Running it again at once would meet the same replay; the user chooses when, or where.
+    throw EDatabaseError(QStringLiteral(
+        "A réplica do banco de dados cancelou o relatório para aplicar as alterações do servidor "
+        "principal; gere o relatório novamente ou no servidor principal"));
+  }
   if (linhas.Canceled()) throw ECanceled(QStringLiteral("Consulta cancelada"));
 }
 

@@ -92,6 +92,12 @@ void TFDConnection::Open() {
     keywords.push_back(keyword);
     values.push_back(value);
   }
+  // The program only reads, so a standby serves it when one of the servers is; a site that sets
+  // PGTARGETSESSIONATTRS chooses otherwise, and libpq takes that when the keyword is absent.
+  if (!qEnvironmentVariableIsSet("PGTARGETSESSIONATTRS")) {
+    keywords.push_back("target_session_attrs");
+    values.push_back("prefer-standby");
+  }
   keywords.push_back(nullptr);
   values.push_back(nullptr);
 
@@ -124,7 +130,8 @@ bool TFDConnection::Lost() const {
 }
 
 void TFDConnection::Reconnect() {
-  // The same keywords and values as the first time, session settings included.
+  // The same keywords and values as the first time, session settings included; a host list is
+  // walked again from its start, so a server that has gone gives way to another.
   PQreset(fConn.get());
   if (PQstatus(fConn.get()) != CONNECTION_OK) {
     throw EDatabaseError(QStringLiteral("A conexão com o banco de dados foi perdida: %1")

@@ -37,9 +37,9 @@ class TFDConnection {
   // A session that was open and has been lost (a server restart, a terminated backend, a broken
   // network); false for one never opened or closed.
   bool Lost() const;
-  // Opens a lost session again with the same parameters and session settings. Raises
-  // EDatabaseError "A conexão com o banco de dados foi perdida: <reason>" when it cannot; the
-  // session then stays lost, so the next attempt tries again.
+  // Opens a lost session again with the same parameters and session settings, on any server of
+  // a host list that answers. Raises EDatabaseError "A conexão com o banco de dados foi perdida:
+  // <reason>" when it cannot; the session then stays lost, so the next attempt tries again.
   void Reconnect();
 
  private:

@@ -21,6 +21,13 @@ QString ConnectionError(PGconn* conn) {
 bool ServerPaused(PGconn* conn) {
   return PQisBusy(conn) && (!PQconsumeInput(conn) || PQisBusy(conn));
 }
+// A standby cancels a query that holds back its replay of the primary's changes, with the
+// serialization failure's code; the query may run again.
+bool RecoveryConflict(PGconn* conn, const PGresult* result) {
+  const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+  const char* standby = PQparameterStatus(conn, "in_hot_standby");
+  return state && qstrcmp(state, "40001") == 0 && standby && qstrcmp(standby, "on") == 0;
+}
 // The connection takes a new query only once every result of this one has been read.
 void Drain(PGconn* conn) {
   while (PGresult* rest = PQgetResult(conn)) PQclear(rest);
@@ -97,10 +104,13 @@ void TRowStream::Read() {
     const QString reason = status == PGRES_TUPLES_OK ? QString()
                            : result ? QString::fromUtf8(PQresultErrorMessage(result)).trimmed()
                                     : ConnectionError(fConn);
+    const TEnd end = status == PGRES_TUPLES_OK                   ? TEnd::Done
+                     : result && RecoveryConflict(fConn, result) ? TEnd::RecoveryConflict
+                                                                 : TEnd::Failed;
     if (result) PQclear(result);
     Drain(fConn);
     if (batch->rows > 0) Deliver(std::move(batch));
-    Finish(status == PGRES_TUPLES_OK ? TEnd::Done : TEnd::Failed, reason);
+    Finish(end, reason);
     return;
   }
 }
@@ -163,9 +173,9 @@ bool TRowStream::Next() {
   lock.unlock();
   StopReader();
   if (fCanceled) throw ECanceled(QStringLiteral("Consulta cancelada"));
-  if (fEnd == TEnd::Failed) {
-    throw EDatabaseError(QStringLiteral("Erro na consulta: %1").arg(fReason));
-  }
+  const QString failure = QStringLiteral("Erro na consulta: %1").arg(fReason);
+  if (fEnd == TEnd::RecoveryConflict) throw ERecoveryConflict(failure);
+  if (fEnd == TEnd::Failed) throw EDatabaseError(failure);
   return false;
 }
 

@@ -40,7 +40,7 @@ class TRowStream {
   // it does not know. Raises EDatabaseError when the server refuses the query.
   void Open(const QString& sql, const std::function<Variant(const QString&)>& valueOf);
   // Moves to the next row; false after the last one. Raises EDatabaseError when the query fails
-  // on the way, ECanceled when Cancel stopped it.
+  // on the way (ERecoveryConflict when a standby cancelled it), ECanceled when Cancel stopped it.
   bool Next();
   // Asks the server to stop the query, running or about to be sent; safe from any thread. Next
   // then raises ECanceled.
@@ -63,7 +63,7 @@ class TRowStream {
     size_t rows = 0;
   };
   // How the query ended, as the reader saw it.
-  enum class TEnd { Running, Done, Failed };
+  enum class TEnd { Running, Done, Failed, RecoveryConflict };
 
   void Read();
   void Deliver(std::unique_ptr<TBatch> batch);
@@ -91,5 +91,11 @@ class TRowStream {
 
 // A query stopped on request.
 class ECanceled : public EDatabaseError {
+  using EDatabaseError::EDatabaseError;
+};
+
+// A query a standby server cancelled because it held back the replay of the primary's changes;
+// it may run again.
+class ERecoveryConflict : public EDatabaseError {
   using EDatabaseError::EDatabaseError;
 };

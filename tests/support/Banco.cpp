@@ -5,6 +5,8 @@
 
 #include <QProcess>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace banco {
 namespace {
@@ -16,12 +18,20 @@ QString Ambiente(const char* nome, const char* padrao) {
 using Conexao = std::unique_ptr<PGconn, decltype(&PQfinish)>;
 using Resultado = std::unique_ptr<PGresult, decltype(&PQclear)>;
 
-Conexao ConectarComoAdmin(const QString& banco) {
+Conexao ConectarComoAdmin(const QString& banco, const QString& porta = QString()) {
+  // What is not given comes from PGDATABASE and PGPORT.
   const QByteArray nome = banco.toUtf8();
-  // Without a database name the keyword list is empty and PGDATABASE applies.
-  const char* keywords[] = {banco.isEmpty() ? nullptr : "dbname", nullptr};
-  const char* values[] = {nome.constData(), nullptr};
-  Conexao conn(PQconnectdbParams(keywords, values, 0), PQfinish);
+  const QByteArray numero = porta.toUtf8();
+  std::vector<const char*> keywords;
+  std::vector<const char*> values;
+  for (const auto& [keyword, value] : {std::pair{"dbname", &nome}, std::pair{"port", &numero}}) {
+    if (value->isEmpty()) continue;
+    keywords.push_back(keyword);
+    values.push_back(value->constData());
+  }
+  keywords.push_back(nullptr);
+  values.push_back(nullptr);
+  Conexao conn(PQconnectdbParams(keywords.data(), values.data(), 0), PQfinish);
   if (PQstatus(conn.get()) != CONNECTION_OK) {
     ADD_FAILURE() << "admin connection: " << PQerrorMessage(conn.get());
   }
@@ -76,8 +86,8 @@ void ExecutarComoAdmin(const QString& sql, const QString& banco) {
   ExecutarEm(ConectarComoAdmin(banco).get(), sql);
 }
 
-QString ConsultarComoAdmin(const QString& sql) {
-  return ExecutarEm(ConectarComoAdmin(QString()).get(), sql);
+QString ConsultarComoAdmin(const QString& sql, const QString& porta) {
+  return ExecutarEm(ConectarComoAdmin(QString(), porta).get(), sql);
 }
 
 void ReiniciarServidor() {

@@ -20,8 +20,8 @@ QString SenhaLeitura();
 QString ExecutarEm(PGconn* conn, const QString& sql);
 // Runs SQL as the cluster's superuser (fixtures only); fails the test on error.
 void ExecutarComoAdmin(const QString& sql, const QString& banco = QString());
-// First column of the first row, as text.
-QString ConsultarComoAdmin(const QString& sql);
+// First column of the first row, as text; on the server at `porta` of the same host when given.
+QString ConsultarComoAdmin(const QString& sql, const QString& porta = QString());
 
 // Restarts the throwaway cluster (pg_ctlcluster, with what pg_virtualenv sets in the
 // environment); every session on it is lost. Fails the test when it cannot.

@@ -1,0 +1,145 @@
+#include "tests/support/Replica.h"
+
+#include "tests/support/Banco.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
+namespace banco {
+namespace {
+// A loopback port on which nothing listens now.
+QString PortaLivre() {
+  const int soquete = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in endereco{};
+  endereco.sin_family = AF_INET;
+  endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t tamanho = sizeof endereco;
+  int porta = 0;
+  if (bind(soquete, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) == 0 &&
+      getsockname(soquete, reinterpret_cast<sockaddr*>(&endereco), &tamanho) == 0) {
+    porta = ntohs(endereco.sin_port);
+  }
+  close(soquete);
+  EXPECT_NE(porta, 0) << "no free loopback port";
+  return QString::number(porta);
+}
+
+// The primary's configuration, where pg_virtualenv keeps it (outside its data folder).
+QString ConfiguracaoDoPrimario() {
+  return qEnvironmentVariable("PG_CLUSTER_CONF_ROOT") + u'/' + qEnvironmentVariable("PGVERSION") +
+         QStringLiteral("/regress/postgresql.conf");
+}
+}  // namespace
+
+Replica::Replica() : fPorta(PortaLivre()) {
+  Criar();
+}
+
+void Replica::Criar() {
+  ASSERT_TRUE(fPasta.isValid());
+  // The standby's files must belong to the user that runs the primary (postgres when the tests
+  // run as root).
+  struct stat dono {};
+  ASSERT_EQ(
+      stat(ConsultarComoAdmin(QStringLiteral("show data_directory")).toLocal8Bit().constData(),
+           &dono),
+      0);
+  if (dono.st_uid != geteuid()) {
+    const passwd* usuario = getpwuid(dono.st_uid);
+    ASSERT_NE(usuario, nullptr);
+    fDono = QString::fromLocal8Bit(usuario->pw_name);
+    ASSERT_EQ(chown(fPasta.path().toLocal8Bit().constData(), dono.st_uid, dono.st_gid), 0);
+  }
+  // Copied from the primary through its replication connection (the PG* variables), with the
+  // settings that make it follow the primary.
+  Rodar(QStringLiteral("pg_basebackup"),
+        {QStringLiteral("--pgdata=") + Dados(), QStringLiteral("--write-recovery-conf"),
+         QStringLiteral("--checkpoint=fast")});
+  QFile configuracao(Dados() + QStringLiteral("/postgresql.conf"));
+  ASSERT_TRUE(configuracao.open(QIODevice::WriteOnly));
+  // The primary's settings (locale, time zone, authentication files), then what must differ. A
+  // query that holds back the replay is cancelled after a second rather than the default 30.
+  configuracao.write(QStringLiteral("include '%1'\n"
+                                    "data_directory = '%2'\n"
+                                    "port = %3\n"
+                                    "listen_addresses = 'localhost'\n"
+                                    "unix_socket_directories = '%2'\n"
+                                    "external_pid_file = ''\n"
+                                    "cluster_name = 'replica'\n"
+                                    "max_standby_streaming_delay = '1s'\n")
+                         .arg(ConfiguracaoDoPrimario(), Dados(), fPorta)
+                         .toLocal8Bit());
+  configuracao.close();
+  Iniciar();
+}
+
+Replica::~Replica() {
+  if (fRodando) {
+    Rodar(QStringLiteral("pg_ctl"),
+          {QStringLiteral("--pgdata=") + Dados(), QStringLiteral("--mode=immediate"),
+           QStringLiteral("--wait"), QStringLiteral("stop")});
+  }
+}
+
+void Replica::Iniciar() {
+  Rodar(QStringLiteral("pg_ctl"),
+        {QStringLiteral("--pgdata=") + Dados(),
+         QStringLiteral("--log=") + fPasta.filePath(QStringLiteral("replica.log")),
+         QStringLiteral("--wait"), QStringLiteral("start")});
+  fRodando = true;
+}
+
+void Replica::Parar() {
+  Rodar(QStringLiteral("pg_ctl"),
+        {QStringLiteral("--pgdata=") + Dados(), QStringLiteral("--mode=fast"),
+         QStringLiteral("--wait"), QStringLiteral("stop")});
+  fRodando = false;
+}
+
+void Replica::AguardarReproducao() const {
+  const QString escrito = ConsultarComoAdmin(QStringLiteral("select pg_current_wal_lsn()"));
+  const QString reproduzido =
+      QStringLiteral("select pg_last_wal_replay_lsn() >= '%1'::pg_lsn").arg(escrito);
+  QElapsedTimer relogio;
+  relogio.start();
+  while (ConsultarComoAdmin(reproduzido, fPorta) != u"t") {
+    if (relogio.hasExpired(60'000)) {
+      ADD_FAILURE() << "the standby did not replay up to " << escrito.toStdString();
+      return;
+    }
+    QThread::msleep(20);
+  }
+}
+
+void Replica::Rodar(const QString& programa, const QStringList& argumentos) const {
+  const QString caminho = QStringLiteral("/usr/lib/postgresql/%1/bin/%2")
+                              .arg(qEnvironmentVariable("PGVERSION"), programa);
+  QProcess processo;
+  // The owner may not enter the folder the tests run in.
+  processo.setWorkingDirectory(fPasta.path());
+  processo.setStandardOutputFile(QProcess::nullDevice());
+  processo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  if (fDono.isEmpty()) {
+    processo.start(caminho, argumentos);
+  } else {
+    processo.start(
+        QStringLiteral("runuser"),
+        QStringList{QStringLiteral("-u"), fDono, QStringLiteral("--"), caminho} + argumentos);
+  }
+  if (!processo.waitForFinished(120'000) || processo.exitStatus() != QProcess::NormalExit ||
+      processo.exitCode() != 0) {
+    ADD_FAILURE() << programa.toStdString() << " " << argumentos.join(u' ').toStdString()
+                  << " failed";
+  }
+}
+}  // namespace banco

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace banco {
+// A streaming standby of the throwaway cluster for the life of the object: copied with
+// pg_basebackup into a temporary folder and run by the cluster's owner on another loopback port.
+// It is stopped and its folder removed when the object goes, whatever the test did. Any step
+// that fails fails the test.
+class Replica {
+ public:
+  Replica();
+  ~Replica();
+  Replica(const Replica&) = delete;
+  Replica& operator=(const Replica&) = delete;
+
+  QString Porta() const { return fPorta; }
+  void Parar();
+  void Iniciar();
+  // Returns once the standby has replayed everything the primary has written so far; fails the
+  // test when that takes more than a minute.
+  void AguardarReproducao() const;
+
+ private:
+  void Criar();
+  QString Dados() const { return fPasta.filePath(QStringLiteral("dados")); }
+  // Runs a PostgreSQL program as the cluster's owner.
+  void Rodar(const QString& programa, const QStringList& argumentos) const;
+
+  QTemporaryDir fPasta;
+  QString fPorta;
+  QString fDono;  // empty when it is this process's user
+  bool fRodando = false;
+};
+}  // namespace banco
