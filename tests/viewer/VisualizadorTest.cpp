@@ -310,6 +310,7 @@ struct CasoErro {
   const char* nome;
   QStringList argumentos;
   const char* mensagem;
+  const char* relatorio = "zl_trevalis_novo";  // what RELATORIO stands for
 };
 void PrintTo(const CasoErro& caso, std::ostream* os) {
   *os << caso.nome;
@@ -321,7 +322,7 @@ class ErroTest : public VisualizadorTest, public ::testing::WithParamInterface<C
 TEST_P(ErroTest, OneClearErrorAndNoFile) {
   const CasoErro& caso = GetParam();
   QStringList argumentos = caso.argumentos;
-  argumentos.replaceInStrings("RELATORIO", Relatorio("zl_trevalis_novo"));
+  argumentos.replaceInStrings("RELATORIO", Relatorio(caso.relatorio));
   const Execucao execucao = Rodar(argumentos);
   EXPECT_EQ(execucao.codigo, 1);
   EXPECT_EQ(execucao.saida, QString());
@@ -357,7 +358,11 @@ INSTANTIATE_TEST_SUITE_P(
         CasoErro{"too_few_arguments",
                  {"Zelmora"},
                  "Uso: trevalis-visualizador CONEXAO RELATORIO FORMATO VALIDACAO [CHAVE=valor "
-                 "...]."}),
+                 "...]."},
+        CasoErro{"total_beyond_what_a_sum_holds",
+                 {"Zelmora", "RELATORIO", "CSV", "N"},
+                 "O total de Quantidade passa do maior número que um relatório soma.",
+                 "teste_total_grande"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // What a program of poppler-utils prints about a file.
