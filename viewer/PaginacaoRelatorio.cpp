@@ -181,8 +181,8 @@ void TPaginacaoRelatorio::Total(const QString& rotulo, std::span<const TDecimalE
   for (size_t i = colunasRotulo; i < somas.size(); ++i) {
     const TColunaDefinicao& coluna = fColunas[qsizetype(i)];
     if (!coluna.total) continue;
-    Texto(fX[i], fLarguras[i] - kEspacoColunas, formato::Numero(somas[i], true),
-          TEstiloItem::Total, AlinhamentoDe(coluna));
+    Texto(fX[i], fLarguras[i] - kEspacoColunas, formato::Numero(somas[i], true), TEstiloItem::Total,
+          AlinhamentoDe(coluna));
   }
   fY += fAlturaLinha;
   if (nota.isEmpty()) return;
