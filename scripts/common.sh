@@ -37,7 +37,7 @@ install_packages() {
 # the program on a virtual display with xdotool; the start-up benchmark watches its window appear
 # there through libxcb.
 BUILD_PACKAGES=(g++ clang libclang-rt-14-dev cmake ninja-build pkg-config qt6-base-dev libpq-dev
-  libgtest-dev libxlsxwriter-dev python3 libbenchmark-dev postgresql-15 postgresql-client-15
+  libgtest-dev libxlsxwriter-dev python3 python3-openpyxl libbenchmark-dev postgresql-15 postgresql-client-15
   postgresql-common fonts-dejavu-core poppler-utils xvfb xauth xdotool libxcb1-dev)
 
 # Configures and builds a build folder: build_project FOLDER [CMAKE_OPTION...]

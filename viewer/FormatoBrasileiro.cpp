@@ -1,32 +1,31 @@
 #include "viewer/FormatoBrasileiro.h"
 
-#include <QLocale>
-#include <charconv>
-#include <cmath>
+#include <algorithm>
+#include <string>
 
 namespace formato {
-double Numero(std::string_view texto) {
-  double valor = 0;
-  std::from_chars(texto.data(), texto.data() + texto.size(), valor);
-  return valor;
-}
-
-QString Numero(double valor, int decimais, bool milhares) {
-  static const QLocale kBrasil = [] {
-    QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
-    brasil.setNumberOptions(QLocale::OmitGroupSeparator);
-    return brasil;
-  }();
-  static const QLocale kBrasilMilhares(QLocale::Portuguese, QLocale::Brazil);
-  // A sum that rounds to zero shows no minus sign.
-  if (std::abs(valor) < 0.5 * std::pow(10.0, -decimais)) valor = 0;
-  return (milhares ? kBrasilMilhares : kBrasil).toString(valor, 'f', decimais);
+QString Numero(const TDecimalExato& valor, bool milhares) {
+  const std::string digitos = valor.Texto();
+  const size_t inicio = digitos.front() == '-' ? 1 : 0;
+  const size_t ponto = std::min(digitos.find('.'), digitos.size());
+  QString texto = inicio ? QStringLiteral("-") : QString();
+  for (size_t i = inicio; i < ponto; ++i) {
+    if (milhares && i > inicio && (ponto - i) % 3 == 0) texto += u'.';
+    texto += QLatin1Char(digitos[i]);
+  }
+  if (ponto < digitos.size()) {
+    texto +=
+        u',' + QLatin1String(digitos.data() + ponto + 1, qsizetype(digitos.size() - ponto - 1));
+  }
+  return texto;
 }
 
 QString Celula(const TColunaDefinicao& coluna, const TCelula& celula, bool milhares) {
   if (celula.nula) return QString();
   if (coluna.formato == TFormatoColuna::Decimal) {
-    return Numero(Numero(celula.texto), coluna.decimais, milhares);
+    if (const auto valor = TDecimalExato::Ler(celula.texto, coluna.decimais)) {
+      return Numero(*valor, milhares);
+    }
   }
   return QString::fromUtf8(celula.texto.data(), qsizetype(celula.texto.size()));
 }

@@ -1,9 +1,10 @@
 #include "viewer/MontadorRelatorio.h"
 
 #include "platform/Exception.h"
-#include "viewer/FormatoBrasileiro.h"
 
+#include <QLocale>
 #include <QRegularExpression>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,52 @@ class TTituloGrupo {
  private:
   std::vector<std::pair<QString, int>> fPecas;
 };
+
+// The totals of a group or of the whole report: per column, the exact sum of its numbers and how
+// many of its values were left out as not numbers (NaN, Infinity), which the total says.
+class TSomas {
+ public:
+  explicit TSomas(const QList<TColunaDefinicao>& colunas) : fColunas(colunas) { Zerar(); }
+
+  void Zerar() {
+    fSomas.clear();
+    for (const TColunaDefinicao& coluna : fColunas) fSomas.emplace_back(coluna.decimais);
+    fForaDaSoma.assign(size_t(fColunas.size()), 0);
+  }
+
+  // Adds a column's value, none when it is not a number. Raises Exception when the sum outgrows
+  // what it can hold.
+  void Somar(size_t coluna, const std::optional<TDecimalExato>& valor) {
+    if (!valor) {
+      ++fForaDaSoma[coluna];
+    } else if (!fSomas[coluna].Somar(*valor)) {
+      throw Exception(QStringLiteral("O total de %1 passa do maior número que um relatório soma")
+                          .arg(fColunas[qsizetype(coluna)].titulo));
+    }
+  }
+
+  void Entregar(const QString& rotulo, TSaidaRelatorio& saida) const {
+    saida.Total(rotulo, fSomas, Nota());
+  }
+
+ private:
+  // "Fora do total: 2 valores não numéricos em Quantidade", or empty when nothing was left out.
+  QString Nota() const {
+    static const QLocale kBrasil(QLocale::Portuguese, QLocale::Brazil);
+    QStringList partes;
+    for (size_t i = 0; i < fForaDaSoma.size(); ++i) {
+      if (fForaDaSoma[i] == 0) continue;
+      partes.append((fForaDaSoma[i] == 1 ? QStringLiteral("%1 valor não numérico em %2")
+                                         : QStringLiteral("%1 valores não numéricos em %2"))
+                        .arg(kBrasil.toString(fForaDaSoma[i]), fColunas[qsizetype(i)].titulo));
+    }
+    return partes.isEmpty() ? QString() : QStringLiteral("Fora do total: ") + partes.join("; ");
+  }
+
+  const QList<TColunaDefinicao>& fColunas;
+  std::vector<TDecimalExato> fSomas;
+  std::vector<qint64> fForaDaSoma;
+};
 }  // namespace
 
 void MontarRelatorio(TRowStream& linhas, const TVarianteDefinicao& variante,
@@ -61,30 +108,32 @@ void MontarRelatorio(TRowStream& linhas, const TVarianteDefinicao& variante,
 
   saida.Iniciar(cabecalho, variante.colunas);
   std::vector<TCelula> celulas(indices.size());
-  std::vector<double> somaGrupo(indices.size(), 0.0);
-  std::vector<double> somaGeral(indices.size(), 0.0);
+  TSomas somaGrupo(variante.colunas);
+  TSomas somaGeral(variante.colunas);
   std::string chaveAtual;
   bool grupoAberto = false;
   for (; haLinha; haLinha = linhas.Next()) {
     if (chave >= 0 && (!grupoAberto || linhas.Value(chave) != chaveAtual)) {
-      if (grupoAberto) saida.Total(variante.grupo->rotuloTotal, somaGrupo);
-      std::fill(somaGrupo.begin(), somaGrupo.end(), 0.0);
+      if (grupoAberto) somaGrupo.Entregar(variante.grupo->rotuloTotal, saida);
+      somaGrupo.Zerar();
       chaveAtual = linhas.Value(chave);
       grupoAberto = true;
       saida.Grupo(titulo.Texto(linhas));
     }
     for (size_t i = 0; i < indices.size(); ++i) {
       celulas[i] = TCelula{linhas.Value(indices[i]), linhas.IsNull(indices[i])};
-      if (variante.colunas[qsizetype(i)].total && !celulas[i].nula) {
-        const double valor = formato::Numero(celulas[i].texto);
-        somaGrupo[i] += valor;
-        somaGeral[i] += valor;
+      const TColunaDefinicao& coluna = variante.colunas[qsizetype(i)];
+      if (coluna.total && !celulas[i].nula) {
+        const std::optional<TDecimalExato> valor =
+            TDecimalExato::Ler(celulas[i].texto, coluna.decimais);
+        somaGrupo.Somar(i, valor);
+        somaGeral.Somar(i, valor);
       }
     }
     saida.Linha(celulas);
     linhasFeitas.fetch_add(1, std::memory_order_relaxed);
   }
-  if (grupoAberto) saida.Total(variante.grupo->rotuloTotal, somaGrupo);
-  saida.Total(rotuloTotalGeral, somaGeral);
+  if (grupoAberto) somaGrupo.Entregar(variante.grupo->rotuloTotal, saida);
+  somaGeral.Entregar(rotuloTotalGeral, saida);
   saida.Concluir();
 }

@@ -165,10 +165,12 @@ void TPaginacaoRelatorio::Linha(std::span<const TCelula> celulas) {
   ++fLinhas;
 }
 
-void TPaginacaoRelatorio::Total(const QString& rotulo, std::span<const double> somas) {
+void TPaginacaoRelatorio::Total(const QString& rotulo, std::span<const TDecimalExato> somas,
+                                const QString& nota) {
   // A report without lines has nothing to sum: it says so instead.
   if (fLinhas == 0) return;
-  Reservar(1);
+  // The note stays with its total.
+  Reservar(nota.isEmpty() ? 1 : 2);
   // The label takes the room of the columns before the first sum.
   size_t primeiraSoma = 0;
   while (primeiraSoma < somas.size() && !fColunas[qsizetype(primeiraSoma)].total) ++primeiraSoma;
@@ -179,9 +181,13 @@ void TPaginacaoRelatorio::Total(const QString& rotulo, std::span<const double> s
   for (size_t i = colunasRotulo; i < somas.size(); ++i) {
     const TColunaDefinicao& coluna = fColunas[qsizetype(i)];
     if (!coluna.total) continue;
-    Texto(fX[i], fLarguras[i] - kEspacoColunas, formato::Numero(somas[i], coluna.decimais, true),
-          TEstiloItem::Total, AlinhamentoDe(coluna));
+    Texto(fX[i], fLarguras[i] - kEspacoColunas, formato::Numero(somas[i], true), TEstiloItem::Total,
+          AlinhamentoDe(coluna));
   }
+  fY += fAlturaLinha;
+  if (nota.isEmpty()) return;
+  Texto(fX.front(), fPagina.tamanho.width() - kMargem - fX.front(), nota, TEstiloItem::Linha,
+        Qt::AlignLeft);
   fY += fAlturaLinha;
 }
 

@@ -3,6 +3,13 @@
 #include "viewer/FormatoBrasileiro.h"
 
 namespace {
+// A text that a spreadsheet would take for a formula gets a leading apostrophe, which makes it
+// text. Numbers never come here: their minus sign must stay.
+QString ComoTexto(const QString& texto) {
+  static const QString kInicioDeFormula = QStringLiteral("=+-@\t\r");
+  return !texto.isEmpty() && kInicioDeFormula.contains(texto.front()) ? u'\'' + texto : texto;
+}
+
 QString Campo(const QString& texto) {
   if (!texto.contains(u';') && !texto.contains(u'"') && !texto.contains(u'\n') &&
       !texto.contains(u'\r')) {
@@ -22,31 +29,34 @@ void TSaidaCsv::Iniciar(const TCabecalhoRelatorio& cabecalho,
                         const QList<TColunaDefinicao>& colunas) {
   fColunas = colunas;
   Escrever(QByteArray("\xEF\xBB\xBF"));
-  Registro({cabecalho.titulo});
-  for (const QString& linha : cabecalho.linhas) Registro({linha});
+  Registro({ComoTexto(cabecalho.titulo)});
+  for (const QString& linha : cabecalho.linhas) Registro({ComoTexto(linha)});
   Registro({});
   QStringList titulos;
-  for (const TColunaDefinicao& coluna : colunas) titulos.append(coluna.titulo);
+  for (const TColunaDefinicao& coluna : colunas) titulos.append(ComoTexto(coluna.titulo));
   Registro(titulos);
 }
 
 void TSaidaCsv::Grupo(const QString& titulo) {
-  Registro({titulo});
+  Registro({ComoTexto(titulo)});
 }
 
 void TSaidaCsv::Linha(std::span<const TCelula> celulas) {
   QStringList campos;
   for (size_t i = 0; i < celulas.size(); ++i) {
-    campos.append(formato::Celula(fColunas[qsizetype(i)], celulas[i], false));
+    const TColunaDefinicao& coluna = fColunas[qsizetype(i)];
+    const QString texto = formato::Celula(coluna, celulas[i], false);
+    campos.append(coluna.formato == TFormatoColuna::Texto ? ComoTexto(texto) : texto);
   }
   Registro(campos);
 }
 
-void TSaidaCsv::Total(const QString& rotulo, std::span<const double> somas) {
-  QStringList campos{rotulo};
+void TSaidaCsv::Total(const QString& rotulo, std::span<const TDecimalExato> somas,
+                      const QString& nota) {
+  QStringList campos{ComoTexto(rotulo)};
   for (size_t i = 1; i < somas.size(); ++i) {
-    const TColunaDefinicao& coluna = fColunas[qsizetype(i)];
-    campos.append(coluna.total ? formato::Numero(somas[i], coluna.decimais, false) : QString());
+    campos.append(fColunas[qsizetype(i)].total ? formato::Numero(somas[i], false) : QString());
   }
   Registro(campos);
+  if (!nota.isEmpty()) Registro({ComoTexto(nota)});
 }

@@ -13,7 +13,8 @@ class TSaidaCsv : public TSaidaArquivo {
                const QList<TColunaDefinicao>& colunas) override;
   void Grupo(const QString& titulo) override;
   void Linha(std::span<const TCelula> celulas) override;
-  void Total(const QString& rotulo, std::span<const double> somas) override;
+  void Total(const QString& rotulo, std::span<const TDecimalExato> somas,
+             const QString& nota) override;
 
  private:
   void Registro(const QStringList& campos);

@@ -20,6 +20,7 @@ void TSaidaHtml::Iniciar(const TCabecalhoRelatorio& cabecalho,
                        "th, td { padding: 2px 8px; text-align: left; }\n"
                        ".n { text-align: right; }\n"
                        "tr.total td, tr.grupo th { font-weight: bold; }\n"
+                       "tr.nota td { font-style: italic; }\n"
                        "</style>\n</head>\n<body>\n<h1>%1</h1>\n")
                        .arg(cabecalho.titulo.toHtmlEscaped());
   for (const QString& linha : cabecalho.linhas) {
@@ -33,9 +34,14 @@ void TSaidaHtml::Iniciar(const TCabecalhoRelatorio& cabecalho,
 }
 
 void TSaidaHtml::Grupo(const QString& titulo) {
-  Escrever(QStringLiteral("<tr class=\"grupo\"><th colspan=\"%1\">%2</th></tr>\n")
+  LinhaInteira(QStringLiteral("grupo"), QStringLiteral("th"), titulo);
+}
+
+void TSaidaHtml::LinhaInteira(const QString& classe, const QString& marca, const QString& texto) {
+  Escrever(QStringLiteral("<tr class=\"%1\"><%2 colspan=\"%3\">%4</%2></tr>\n")
+               .arg(classe, marca)
                .arg(fColunas.size())
-               .arg(titulo.toHtmlEscaped()));
+               .arg(texto.toHtmlEscaped()));
 }
 
 void TSaidaHtml::Linha(std::span<const TCelula> celulas) {
@@ -47,16 +53,18 @@ void TSaidaHtml::Linha(std::span<const TCelula> celulas) {
   Escrever(linha + QStringLiteral("</tr>\n"));
 }
 
-void TSaidaHtml::Total(const QString& rotulo, std::span<const double> somas) {
+void TSaidaHtml::Total(const QString& rotulo, std::span<const TDecimalExato> somas,
+                       const QString& nota) {
   QString linha = QStringLiteral("<tr class=\"total\">");
   for (size_t i = 0; i < somas.size(); ++i) {
     const TColunaDefinicao& coluna = fColunas[qsizetype(i)];
     const QString texto = i == 0         ? rotulo
-                          : coluna.total ? formato::Numero(somas[i], coluna.decimais, true)
+                          : coluna.total ? formato::Numero(somas[i], true)
                                          : QString();
     linha += Celula(QStringLiteral("td"), texto, coluna);
   }
   Escrever(linha + QStringLiteral("</tr>\n"));
+  if (!nota.isEmpty()) LinhaInteira(QStringLiteral("nota"), QStringLiteral("td"), nota);
 }
 
 void TSaidaHtml::Concluir() {

@@ -12,9 +12,13 @@ class TSaidaHtml : public TSaidaArquivo {
                const QList<TColunaDefinicao>& colunas) override;
   void Grupo(const QString& titulo) override;
   void Linha(std::span<const TCelula> celulas) override;
-  void Total(const QString& rotulo, std::span<const double> somas) override;
+  void Total(const QString& rotulo, std::span<const TDecimalExato> somas,
+             const QString& nota) override;
   void Concluir() override;
 
  private:
+  // A row of one cell across every column.
+  void LinhaInteira(const QString& classe, const QString& marca, const QString& texto);
+
   QList<TColunaDefinicao> fColunas;
 };

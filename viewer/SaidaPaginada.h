@@ -19,8 +19,9 @@ class TSaidaPaginada : public TSaidaRelatorio {
                const QList<TColunaDefinicao>& colunas) override;
   void Grupo(const QString& titulo) override { fPaginacao.Grupo(titulo); }
   void Linha(std::span<const TCelula> celulas) override { fPaginacao.Linha(celulas); }
-  void Total(const QString& rotulo, std::span<const double> somas) override {
-    fPaginacao.Total(rotulo, somas);
+  void Total(const QString& rotulo, std::span<const TDecimalExato> somas,
+             const QString& nota) override {
+    fPaginacao.Total(rotulo, somas, nota);
   }
   void Concluir() override;
 

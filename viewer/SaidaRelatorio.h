@@ -1,5 +1,6 @@
 #pragma once
 
+#include "viewer/DecimalExato.h"
 #include "viewer/DefinicaoRelatorio.h"
 
 #include <QList>
@@ -31,8 +32,11 @@ class TSaidaRelatorio {
   virtual void Grupo(const QString& titulo) = 0;
   // One cell per column, in the columns' order.
   virtual void Linha(std::span<const TCelula> celulas) = 0;
-  // A total line: the label, then one sum per column (shown for the columns that have totals).
-  virtual void Total(const QString& rotulo, std::span<const double> somas) = 0;
+  // A total line: the label, then one exact sum per column (shown for the columns that have
+  // totals). A `nota` that is not empty goes on a line of its own right under the total: which
+  // values the sums left out, as they were not numbers.
+  virtual void Total(const QString& rotulo, std::span<const TDecimalExato> somas,
+                     const QString& nota) = 0;
   // Finishes the file.
   virtual void Concluir() = 0;
 };

@@ -38,7 +38,8 @@ void TSaidaTexto::Linha(std::span<const TCelula> celulas) {
   EscreverLinha(campos.join(u' '));
 }
 
-void TSaidaTexto::Total(const QString& rotulo, std::span<const double> somas) {
+void TSaidaTexto::Total(const QString& rotulo, std::span<const TDecimalExato> somas,
+                        const QString& nota) {
   // The label takes the room of the columns before the first sum.
   QString linha;
   int espacoRotulo = 0;
@@ -54,8 +55,8 @@ void TSaidaTexto::Total(const QString& rotulo, std::span<const double> somas) {
       linha = rotulo.left(espacoRotulo - 1).leftJustified(espacoRotulo);
     else
       linha += u' ';
-    linha += formato::Ajustado(
-        coluna.total ? formato::Numero(somas[i], coluna.decimais, true) : QString(), coluna);
+    linha += formato::Ajustado(coluna.total ? formato::Numero(somas[i], true) : QString(), coluna);
   }
   EscreverLinha(linha.isEmpty() ? rotulo : linha);
+  if (!nota.isEmpty()) EscreverLinha(nota);
 }

@@ -92,24 +92,33 @@ void TSaidaXlsx::Linha(std::span<const TCelula> celulas) {
     const TCelula& celula = celulas[i];
     if (celula.nula) continue;
     const TColunaDefinicao& coluna = fColunas[qsizetype(i)];
-    if (coluna.formato == TFormatoColuna::Texto) {
+    const std::optional<TDecimalExato> numero =
+        coluna.formato == TFormatoColuna::Texto ? std::nullopt
+                                                : TDecimalExato::Ler(celula.texto, coluna.decimais);
+    if (numero) {
+      Conferir(worksheet_write_number(fPlanilha, fLinha, lxw_col_t(i), numero->Aproximado(),
+                                      fFormatos[i]));
+    } else {
+      // Texts, and values that are no finite number (NaN, Infinity), which no number cell holds.
       // The server's text is NUL-terminated: it goes as it stands.
       Conferir(worksheet_write_string(fPlanilha, fLinha, lxw_col_t(i), celula.texto.data(),
                                       fFormatos[i]));
-    } else {
-      Conferir(worksheet_write_number(fPlanilha, fLinha, lxw_col_t(i),
-                                      formato::Numero(celula.texto), fFormatos[i]));
     }
   }
   ++fLinha;
 }
 
-void TSaidaXlsx::Total(const QString& rotulo, std::span<const double> somas) {
+void TSaidaXlsx::Total(const QString& rotulo, std::span<const TDecimalExato> somas,
+                       const QString& nota) {
   Texto(0, rotulo, fNegrito);
   for (size_t i = 0; i < somas.size(); ++i) {
     if (!fColunas[qsizetype(i)].total) continue;
-    Conferir(worksheet_write_number(fPlanilha, fLinha, lxw_col_t(i), somas[i], fFormatosTotal[i]));
+    Conferir(worksheet_write_number(fPlanilha, fLinha, lxw_col_t(i), somas[i].Aproximado(),
+                                    fFormatosTotal[i]));
   }
+  ++fLinha;
+  if (nota.isEmpty()) return;
+  Texto(0, nota, nullptr);
   ++fLinha;
 }
 

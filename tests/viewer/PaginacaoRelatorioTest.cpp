@@ -31,8 +31,9 @@ class Paginas {
   }
   void Grupo(const QString& titulo) { fPaginacao.Grupo(titulo); }
   void Total(const QString& rotulo) {
-    const double somas[] = {0, 0, 12.5};
-    fPaginacao.Total(rotulo, somas);
+    const TDecimalExato somas[] = {TDecimalExato(), TDecimalExato(),
+                                   *TDecimalExato::Ler("12.5", 3)};
+    fPaginacao.Total(rotulo, somas, QString());
   }
   const std::vector<TPagina>& Concluir() {
     fPaginacao.Concluir();

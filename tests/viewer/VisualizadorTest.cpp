@@ -4,6 +4,7 @@
 #include "tests/support/Modal.h"
 #include "tests/support/QtGTest.h"
 #include "viewer/ArquivoSaida.h"
+#include "viewer/DefinicaoRelatorio.h"
 #include "viewer/Visualizador.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,9 @@ QString Pasta() {
 QString Relatorio(const QString& nome) {
   return Pasta() + QStringLiteral("/relatorios/") + nome;
 }
+
+// Defined with the tests that read PDFs.
+QString Poppler(const QString& programa, const QStringList& argumentos);
 
 struct Execucao {
   int codigo = -1;
@@ -118,14 +122,42 @@ class VisualizadorTest : public ::testing::Test {
   }
 
   // The CSV's lines after the column titles.
-  QStringList Linhas(const QStringList& pecas) {
-    const Execucao execucao = Estoque("CSV", pecas);
+  QStringList Linhas(const QStringList& pecas) { return LinhasCsv(Estoque("CSV", pecas)); }
+
+  static QStringList LinhasCsv(const Execucao& execucao) {
     EXPECT_EQ(execucao.codigo, 0) << execucao.erro.toStdString();
     QStringList linhas = QString::fromUtf8(Conteudo(execucao.saida.trimmed())).split("\r\n");
     const qsizetype titulos = linhas.indexOf(QString()) + 1;
     EXPECT_GT(titulos, 0);
     linhas = linhas.mid(titulos + 1);
     if (!linhas.isEmpty() && linhas.last().isEmpty()) linhas.removeLast();
+    return linhas;
+  }
+
+  // A report file's lines as another program reads them, each with its runs of blanks made one:
+  // the CSV, HTML and XLSX through python (openpyxl for the workbook), the PDF through pdftotext,
+  // the TXT as it stands.
+  static QStringList LinhasLidas(const QString& formato, const QString& caminho) {
+    QString texto;
+    if (formato == "PDF") {
+      // Ligatures ("ﬁ" of "Infinity") folded back: what is read here is the values, and the text
+      // as it is stored has a test of its own.
+      texto =
+          Poppler("pdftotext", {"-layout", caminho, "-"}).normalized(QString::NormalizationForm_KC);
+    } else if (formato == "TXT") {
+      texto = QString::fromUtf8(Conteudo(caminho));
+    } else {
+      // Debian's own python, where python3-openpyxl installs.
+      QProcess leitor;
+      leitor.start("/usr/bin/python3",
+                   {QStringLiteral(TREVALIS_SOURCE_DIR "/tests/support/ler_linhas.py"),
+                    formato == "XLS" ? QStringLiteral("xlsx") : formato.toLower(), caminho});
+      EXPECT_TRUE(leitor.waitForFinished(30000));
+      EXPECT_EQ(leitor.exitCode(), 0) << leitor.readAllStandardError().toStdString();
+      texto = QString::fromUtf8(leitor.readAllStandardOutput());
+    }
+    QStringList linhas;
+    for (const QString& linha : texto.split(u'\n')) linhas.append(linha.simplified());
     return linhas;
   }
 
@@ -278,6 +310,7 @@ struct CasoErro {
   const char* nome;
   QStringList argumentos;
   const char* mensagem;
+  const char* relatorio = "zl_trevalis_novo";  // what RELATORIO stands for
 };
 void PrintTo(const CasoErro& caso, std::ostream* os) {
   *os << caso.nome;
@@ -289,7 +322,7 @@ class ErroTest : public VisualizadorTest, public ::testing::WithParamInterface<C
 TEST_P(ErroTest, OneClearErrorAndNoFile) {
   const CasoErro& caso = GetParam();
   QStringList argumentos = caso.argumentos;
-  argumentos.replaceInStrings("RELATORIO", Relatorio("zl_trevalis_novo"));
+  argumentos.replaceInStrings("RELATORIO", Relatorio(caso.relatorio));
   const Execucao execucao = Rodar(argumentos);
   EXPECT_EQ(execucao.codigo, 1);
   EXPECT_EQ(execucao.saida, QString());
@@ -325,7 +358,11 @@ INSTANTIATE_TEST_SUITE_P(
         CasoErro{"too_few_arguments",
                  {"Zelmora"},
                  "Uso: trevalis-visualizador CONEXAO RELATORIO FORMATO VALIDACAO [CHAVE=valor "
-                 "...]."}),
+                 "...]."},
+        CasoErro{"total_beyond_what_a_sum_holds",
+                 {"Zelmora", "RELATORIO", "CSV", "N"},
+                 "O total de Quantidade passa do maior número que um relatório soma.",
+                 "teste_total_grande"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // What a program of poppler-utils prints about a file.
@@ -459,4 +496,111 @@ TEST_F(VisualizadorTest, CancelStopsTheQueryAndLeavesNoFile) {
   EXPECT_TRUE(QDir(PastaSaida()).isEmpty())
       << QDir(PastaSaida()).entryList().join(' ').toStdString();
 }
+
+// Whether `esperadas` are among `linhas`, in that order.
+testing::AssertionResult NaOrdem(const QStringList& linhas, const QStringList& esperadas) {
+  qsizetype depois = 0;
+  for (const QString& esperada : esperadas) {
+    const qsizetype onde = linhas.indexOf(esperada, depois);
+    if (onde < 0) {
+      return testing::AssertionFailure()
+             << "missing, or out of order: " << esperada.toStdString() << "\n"
+             << linhas.join(u'\n').toStdString();
+    }
+    depois = onde + 1;
+  }
+  return testing::AssertionSuccess();
+}
+
+struct CasoFormato {
+  const char* formato;
+  QStringList linhas;
+};
+void PrintTo(const CasoFormato& caso, std::ostream* os) {
+  *os << caso.formato;
+}
+
+// NaN and the infinities of a numeric column next to plain numbers, in groups.
+class NaoNumericoTest : public VisualizadorTest,
+                        public ::testing::WithParamInterface<CasoFormato> {};
+
+TEST_P(NaoNumericoTest, ShownAsTextLeftOutOfTheTotalsWhichSaySo) {
+  const Execucao execucao = Rodar({"Zelmora", Relatorio("teste_valores_estranhos"),
+                                   QString::fromLatin1(GetParam().formato), "N"});
+  ASSERT_EQ(execucao.codigo, 0) << execucao.erro.toStdString();
+  EXPECT_EQ(execucao.erro, QString());
+  EXPECT_TRUE(
+      NaOrdem(LinhasLidas(QString::fromLatin1(GetParam().formato), execucao.saida.trimmed()),
+              GetParam().linhas));
+}
+
+const QString kForaUm = "Fora do total: 1 valor não numérico em Quantidade";
+const QString kForaDois = "Fora do total: 2 valores não numéricos em Quantidade";
+const QString kForaTres = "Fora do total: 3 valores não numéricos em Quantidade";
+// As every format but the CSV and the workbook shows them.
+const QStringList kNaoNumericos = {"2 =1+2 NaN",
+                                   "Total do grupo 2,500",
+                                   kForaUm,
+                                   "3 -2+3 Infinity",
+                                   "4 @SOMA(A1) -Infinity",
+                                   "5 +55 11 1,250",
+                                   "Total do grupo 1,251",
+                                   kForaDois,
+                                   "Total geral 3,751",
+                                   kForaTres};
+
+INSTANTIATE_TEST_SUITE_P(
+    Formatos, NaoNumericoTest,
+    ::testing::Values(CasoFormato{"TXT", kNaoNumericos}, CasoFormato{"HTML", kNaoNumericos},
+                      CasoFormato{"PDF", kNaoNumericos},
+                      CasoFormato{
+                          "CSV",
+                          {"2 '=1+2 NaN", "Total do grupo 2,500", kForaUm, "3 '-2+3 Infinity",
+                           "4 '@SOMA(A1) -Infinity", "5 '+55 11 1,250", "Total do grupo 1,251",
+                           kForaDois, "Total geral 3,751", kForaTres}},
+                      CasoFormato{"XLS",
+                                  {"2 =1+2 NaN", "Total do grupo 2.5", kForaUm, "3 -2+3 Infinity",
+                                   "4 @SOMA(A1) -Infinity", "5 +55 11 1.25", "Total do grupo 1.251",
+                                   kForaDois, "Total geral 3.751", kForaTres}}),
+    [](const auto& info) { return std::string(info.param.formato); });
+
+TEST_F(VisualizadorTest, CsvTextCellsNeverBecomeFormulas) {
+  const Execucao execucao = Rodar({"Zelmora", Relatorio("teste_valores_estranhos"), "CSV", "N"});
+  ASSERT_EQ(execucao.codigo, 0) << execucao.erro.toStdString();
+  EXPECT_EQ(LinhasCsv(execucao),
+            QStringList({"Grupo 1", "1;Arroz;2,500", "2;'=1+2;NaN", "Total do grupo;;2,500",
+                         kForaUm, "Grupo 2", "3;'-2+3;Infinity", "4;'@SOMA(A1);-Infinity",
+                         "5;'+55 11;1,250", "6;'\tTab;0,001", "7;\"'\rRetorno\";0,000",
+                         "Total do grupo;;1,251", kForaDois, "Total geral;;3,751", kForaTres}));
+}
+
+// A thousand quantities of up to nine digits and three decimals, whose sums in binary floating
+// point miss PostgreSQL's in the last decimal: each total must be the database's own sum().
+class SomaExataTest : public VisualizadorTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SomaExataTest, EveryTotalIsTheDatabasesSum) {
+  const QString formato = QString::fromLatin1(GetParam());
+  const QString relatorio = Relatorio("teste_somas_exatas");
+  // The same rows, summed by the server; the CSV without thousands points, the TXT with them.
+  const QString soma = formato == "CSV"
+                           ? QStringLiteral("replace(soma::text, '.', ',')")
+                           : QStringLiteral(
+                                 "translate(to_char(soma, 'FM999,999,999,999,990.000'), "
+                                 "',.', '.,')");
+  const QString esperado = banco::ConsultarComoAdmin(
+      QStringLiteral("select string_agg(case when grupo is null then 'Total geral' else 'Total do "
+                     "grupo' end || ' ' || %1, E'\\n' order by grupo nulls last) from (select "
+                     "grupo, sum(quantidade) as soma from (%2) r group by rollup (grupo)) s")
+          .arg(soma, LerArquivoDefinicao(relatorio).variantes.front().sql));
+
+  const Execucao execucao = Rodar({"Zelmora", relatorio, formato, "N"});
+  ASSERT_EQ(execucao.codigo, 0) << execucao.erro.toStdString();
+  QStringList totais;
+  for (const QString& linha : LinhasLidas(formato, execucao.saida.trimmed())) {
+    if (linha.startsWith("Total")) totais.append(linha);
+  }
+  EXPECT_EQ(totais.join(u'\n').toStdString(), esperado.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Formatos, SomaExataTest, ::testing::Values("CSV", "TXT"));
 }  // namespace

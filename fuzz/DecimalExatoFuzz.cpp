@@ -1,0 +1,31 @@
+// Fuzz target for the exact reading of a report's numbers: any text must end in a number, in
+// none (not a finite number) or in the clear error (Exception) of a number beyond the sums' reach,
+// never a crash or undefined behaviour. A number read must write back as the same number, and
+// its sum with itself either fit or be refused.
+//
+// Input: the first byte picks the scale (0 to 10), the rest is the server's text.
+#include "platform/Exception.h"
+#include "viewer/DecimalExato.h"
+#include "viewer/FormatoBrasileiro.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const int escala = data[0] % 11;
+  const std::string_view texto(reinterpret_cast<const char*>(data) + 1, size - 1);
+  try {
+    const std::optional<TDecimalExato> valor = TDecimalExato::Ler(texto, escala);
+    if (!valor) return 0;
+    const std::optional<TDecimalExato> relido = TDecimalExato::Ler(valor->Texto(), escala);
+    if (!relido || relido->Texto() != valor->Texto()) __builtin_trap();
+    formato::Numero(*valor, true);
+    valor->Aproximado();
+    TDecimalExato dobro = *valor;
+    static_cast<void>(dobro.Somar(*valor));
+  } catch (const Exception&) {
+  }
+  return 0;
+}
