@@ -1,5 +1,6 @@
-// The stock report for all products written by trevalis-visualizador (the whole process, to .xlsx,
-// .docx and .pdf), against the bare query the report runs, read to the end through libpq, in one run.
+// The stock report for all products written by trevalis-visualizador (the whole process, to
+// .xlsx, .docx and .pdf), against the bare query the report runs, read to the end through libpq,
+// in one run.
 // Each database named in TREVALIS_BENCH_BASES (space-separated; default PGDATABASE) is a demo
 // database loaded at its own size, reached through libpq's PG* variables; the benchmarks are named
 // by its product count. See docs/performance.md.
