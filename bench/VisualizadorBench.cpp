@@ -1,5 +1,6 @@
-// The stock report for all products written by trevalis-visualizador (the whole process, to .xlsx
-// and to .pdf), against the bare query the report runs, read to the end through libpq, in one run.
+// The stock report for all products written by trevalis-visualizador (the whole process, to
+// .xlsx, .docx and .pdf), against the bare query the report runs, read to the end through libpq,
+// in one run.
 // Each database named in TREVALIS_BENCH_BASES (space-separated; default PGDATABASE) is a demo
 // database loaded at its own size, reached through libpq's PG* variables; the benchmarks are named
 // by its product count. See docs/performance.md.
@@ -139,6 +140,7 @@ int main(int argc, char** argv) {
     }
     RegistrarParaBase("ConsultaPorLibpq", produtos, ConsultaPorLibpq, banco);
     RegistrarParaBase("VisualizadorXlsx", produtos, Visualizador, banco, std::string("XLS"));
+    RegistrarParaBase("VisualizadorDocx", produtos, Visualizador, banco, std::string("DOCX"));
     if (produtos <= kProdutosPdf) {
       RegistrarParaBase("VisualizadorPdf", produtos, Visualizador, banco, std::string("PDF"));
     }

@@ -43,6 +43,8 @@ GOALS = [
      "VisualizadorXlsx_100000", "ConsultaPorLibpq_100000", None, "visualizador", "visualizador"),
     ("viewer: the same, 1,000,000 products",
      "VisualizadorXlsx_1000000", "ConsultaPorLibpq_1000000", 1.3, "visualizador", "visualizador"),
+    ("viewer: stock report of 100,000 products to .docx, whole process (baseline: its bare query)",
+     "VisualizadorDocx_100000", "ConsultaPorLibpq_100000", None, "visualizador", "visualizador"),
     ("viewer: stock report of 100,000 products to .pdf, whole process (baseline: its bare query)",
      "VisualizadorPdf_100000", "ConsultaPorLibpq_100000", 2.0, "visualizador", "visualizador"),
     ("preview of all products: page 1 shown (baseline: the server's rows of page 1)",
@@ -63,6 +65,8 @@ MEMORY = [
 VIEWER_MEMORY = [
     ("viewer's peak memory, .xlsx of 1,000,000 products (baseline: of 10,000)",
      "VisualizadorXlsx_1000000", "VisualizadorXlsx_10000", 1.1),
+    ("viewer's peak memory, .docx of 100,000 products (baseline: of 10,000)",
+     "VisualizadorDocx_100000", "VisualizadorDocx_10000", 1.1),
     ("viewer's peak memory, .pdf of 100,000 products (baseline: of 10,000)",
      "VisualizadorPdf_100000", "VisualizadorPdf_10000", 1.1),
 ]
@@ -110,6 +114,7 @@ DESCRIPTIONS = [
     ("VisualizadorXlsx_N", "`trevalis-visualizador` started without a screen, as the program starts "
      "it, writing that report to .xlsx: the whole process, start to exit; its peak resident memory "
      "is `pico_bytes`"),
+    ("VisualizadorDocx_N", "the same to .docx (a Word document)"),
     ("VisualizadorPdf_N", "the same to .pdf (N up to 100,000)"),
     ("PartidaComJanela", "`trevalis` started with the benchmark's session as its seven arguments on "
      "a private Xvfb display, timed from `posix_spawn` to the X server's notice that the window "

@@ -37,11 +37,9 @@ struct TExportacao {
   const char* formato;
   const char* texto;
 };
-constexpr TExportacao kExportacoes[] = {{"PDF", "PDF"},
-                                        {"XLS", "Planilha Excel (XLSX)"},
-                                        {"CSV", "CSV"},
-                                        {"TXT", "Texto (TXT)"},
-                                        {"HTML", "HTML"}};
+constexpr TExportacao kExportacoes[] = {
+    {"PDF", "PDF"}, {"XLS", "Planilha Excel (XLSX)"}, {"DOCX", "Documento Word (DOCX)"},
+    {"CSV", "CSV"}, {"TXT", "Texto (TXT)"},           {"HTML", "HTML"}};
 
 // Why the worker stopped, as the user reads it; empty for a cancel, which the user asked for.
 QString MensagemDe(const std::exception_ptr& erro) {

@@ -67,28 +67,41 @@ QString TextoRodape(int pagina, int paginas) {
   return QStringLiteral("Página %1 de %2").arg(pagina).arg(paginas);
 }
 
+TFolhaColunas DisporColunas(const QList<TColunaDefinicao>& colunas) {
+  // Each column as wide as its characters in the lines' font, and never narrower than its title.
+  TFolhaColunas folha{QSizeF(kLarguraA4, kAlturaA4), kMargem, {}};
+  const qreal caractere = MedidasDe(TEstiloItem::Linha).averageCharWidth();
+  const QFontMetricsF& titulo = MedidasDe(TEstiloItem::TituloColuna);
+  for (const TColunaDefinicao& coluna : colunas) {
+    folha.larguras.push_back(
+        std::max(coluna.largura * caractere, titulo.horizontalAdvance(coluna.titulo)) +
+        kEspacoColunas);
+  }
+  const qreal natural = std::accumulate(folha.larguras.begin(), folha.larguras.end(), 0.0);
+  if (natural > kLarguraA4 - 2 * kMargem) folha.tamanho.transpose();
+  const qreal util = folha.tamanho.width() - 2 * kMargem;
+  if (natural > util) {
+    for (qreal& largura : folha.larguras) largura *= util / natural;
+  }
+  return folha;
+}
+
+qsizetype ColunasDoRotulo(const QList<TColunaDefinicao>& colunas) {
+  qsizetype primeiraSoma = 0;
+  while (primeiraSoma < colunas.size() && !colunas[primeiraSoma].total) ++primeiraSoma;
+  return std::max<qsizetype>(primeiraSoma, 1);
+}
+
 TPaginacaoRelatorio::TPaginacaoRelatorio(std::function<void(const TPagina&)> paginaPronta)
     : fPaginaPronta(std::move(paginaPronta)) {}
 
 void TPaginacaoRelatorio::Iniciar(const TCabecalhoRelatorio& cabecalho,
                                   const QList<TColunaDefinicao>& colunas) {
   fColunas = colunas;
-  // Each column as wide as its characters in the lines' font, and never narrower than its title;
-  // landscape when portrait cannot hold them, and narrower still when even landscape cannot.
-  const qreal caractere = MedidasDe(TEstiloItem::Linha).averageCharWidth();
-  const QFontMetricsF& titulo = MedidasDe(TEstiloItem::TituloColuna);
-  for (const TColunaDefinicao& coluna : colunas) {
-    fLarguras.push_back(
-        std::max(coluna.largura * caractere, titulo.horizontalAdvance(coluna.titulo)) +
-        kEspacoColunas);
-  }
-  const qreal natural = std::accumulate(fLarguras.begin(), fLarguras.end(), 0.0);
-  const bool paisagem = natural > kLarguraA4 - 2 * kMargem;
-  fPagina.tamanho = paisagem ? QSizeF(kAlturaA4, kLarguraA4) : QSizeF(kLarguraA4, kAlturaA4);
+  TFolhaColunas folha = DisporColunas(colunas);
+  fPagina.tamanho = folha.tamanho;
+  fLarguras = std::move(folha.larguras);
   const qreal util = fPagina.tamanho.width() - 2 * kMargem;
-  if (natural > util) {
-    for (qreal& largura : fLarguras) largura *= util / natural;
-  }
   qreal x = kMargem;
   for (const qreal largura : fLarguras) {
     fX.push_back(x);
@@ -172,9 +185,7 @@ void TPaginacaoRelatorio::Total(const QString& rotulo, std::span<const TDecimalE
   // The note stays with its total.
   Reservar(nota.isEmpty() ? 1 : 2);
   // The label takes the room of the columns before the first sum.
-  size_t primeiraSoma = 0;
-  while (primeiraSoma < somas.size() && !fColunas[qsizetype(primeiraSoma)].total) ++primeiraSoma;
-  const size_t colunasRotulo = std::max<size_t>(primeiraSoma, 1);
+  const auto colunasRotulo = size_t(ColunasDoRotulo(fColunas));
   const qreal larguraRotulo =
       fX[colunasRotulo - 1] + fLarguras[colunasRotulo - 1] - fX.front() - kEspacoColunas;
   Texto(fX.front(), larguraRotulo, rotulo, TEstiloItem::Total, Qt::AlignLeft);

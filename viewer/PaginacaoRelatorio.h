@@ -35,6 +35,19 @@ struct TPagina {
 QFont FonteDoEstilo(TEstiloItem estilo);
 QString TextoRodape(int pagina, int paginas);
 
+// How a report's columns sit on A4: portrait, or landscape when portrait cannot hold them at the
+// widths the lines' font needs; each column narrowed in proportion when even landscape cannot.
+// The pages and the Word document take the same decision from here.
+struct TFolhaColunas {
+  QSizeF tamanho;               // the page, in points
+  qreal margem;                 // the blank on every side, in points
+  std::vector<qreal> larguras;  // each column's, in points, the space before the next included
+};
+TFolhaColunas DisporColunas(const QList<TColunaDefinicao>& colunas);
+
+// How many columns a total's label spans: those before the first summed column, at least one.
+qsizetype ColunasDoRotulo(const QList<TColunaDefinicao>& colunas);
+
 // The one page layout of the preview, the PDF and the printer. As an output, it takes the report
 // as it streams and hands each page over as soon as nothing more goes on it, so a report of any
 // length costs one page of memory. A4 portrait, or landscape when the columns need the room (and

@@ -19,8 +19,9 @@ QString TPedidoRelatorio::Nome() const {
 
 TPedidoRelatorio LerPedido(const QStringList& argumentos) {
   if (argumentos.size() < 4) {
-    throw Exception(QStringLiteral(
-        "Uso: trevalis-visualizador CONEXAO RELATORIO FORMATO VALIDACAO [CHAVE=valor ...]"));
+    throw Exception(
+        QStringLiteral("Uso: trevalis-visualizador CONEXAO RELATORIO FORMATO VALIDACAO "
+                       "[CHAVE=valor ...], FORMATO: VIS, PDF, XLS, DOCX, CSV, TXT, HTML ou IMPR"));
   }
   return TPedidoRelatorio{argumentos[0], argumentos[1], argumentos[2], argumentos[3],
                           argumentos.mid(4)};

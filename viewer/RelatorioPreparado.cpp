@@ -6,6 +6,7 @@
 #include "viewer/CabecalhoRelatorio.h"
 #include "viewer/MontadorRelatorio.h"
 #include "viewer/SaidaCsv.h"
+#include "viewer/SaidaDocx.h"
 #include "viewer/SaidaHtml.h"
 #include "viewer/SaidaPaginada.h"
 #include "viewer/SaidaTexto.h"
@@ -21,13 +22,15 @@
 #include <thread>
 
 namespace {
-constexpr TFormatoArquivo kFormatos[] = {{"XLS", "xlsx"},  {"CSV", "csv"}, {"TXT", "txt"},
-                                         {"HTML", "html"}, {"PDF", "pdf"}, {"IMPR", nullptr}};
+constexpr TFormatoArquivo kFormatos[] = {{"XLS", "xlsx"},  {"DOCX", "docx"}, {"CSV", "csv"},
+                                         {"TXT", "txt"},   {"HTML", "html"}, {"PDF", "pdf"},
+                                         {"IMPR", nullptr}};
 
 std::unique_ptr<TSaidaRelatorio> CriarSaida(const TFormatoArquivo& formato,
                                             const QString& arquivo) {
   const QLatin1String nome(formato.nome);
   if (nome == u"XLS") return std::make_unique<TSaidaXlsx>(arquivo);
+  if (nome == u"DOCX") return std::make_unique<TSaidaDocx>(arquivo);
   if (nome == u"CSV") return std::make_unique<TSaidaCsv>(arquivo);
   if (nome == u"TXT") return std::make_unique<TSaidaTexto>(arquivo);
   if (nome == u"PDF") return CriarSaidaPdf(arquivo);

@@ -14,7 +14,7 @@ struct TFormatoArquivo {
   const char* extensao;
 };
 
-// The format named on the command line (XLS, CSV, TXT, HTML, PDF, IMPR); raises Exception for
+// The format named on the command line (XLS, DOCX, CSV, TXT, HTML, PDF, IMPR); raises Exception for
 // any other.
 const TFormatoArquivo& FormatoArquivo(const QString& nome);
 

@@ -30,7 +30,7 @@ bool TemDesktop() {
 void MostrarPrevia(const TPedidoRelatorio& pedido, bool comTela) {
   if (!comTela) {
     throw Exception(
-        QStringLiteral("O formato VIS precisa de uma tela; use PDF, XLS, CSV, TXT ou HTML"));
+        QStringLiteral("O formato VIS precisa de uma tela; use PDF, XLS, DOCX, CSV, TXT ou HTML"));
   }
   TJanelaPrevia janela(std::make_unique<TRelatorioPreparado>(pedido));
   QEventLoop laco;

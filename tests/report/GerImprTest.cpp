@@ -1,6 +1,8 @@
 #include "common/Eventos.h"
 #include "report/EventosJasper.h"
 #include "report/UnGerImpr.h"
+#include "tests/support/ArquivosGerados.h"
+#include "tests/support/CasaTemporaria.h"
 #include "tests/support/ConexaoTeste.h"
 #include "tests/support/JavaGravador.h"
 #include "tests/support/Modal.h"
@@ -11,7 +13,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -356,6 +360,36 @@ TEST_F(GerImprTest, AViewerThatCannotStartIsAWarningAndTheDialogStillCloses) {
   EXPECT_EQ(titulo, "Mensagem de Advertência");
   EXPECT_EQ(resultado, mrOk);
   EXPECT_FALSE(java.Lancado());
+}
+
+// Without the Java viewer, "Docx (Word)" reaches ours, which writes the Word document.
+TEST_F(GerImprTest, WordWithoutJavaWritesTheDocumentThroughOurViewer) {
+  ASSERT_FALSE(QFile::exists(Pasta() + "/jasperviewer.jar"));
+  Layout(1, "zl_trevalis_novo", "J", "S");
+  const CasaTemporaria casa;
+  const QString pasta = qEnvironmentVariable("HOME") + "/Documents/Trevalis";
+  // The viewer, started with this process's environment, runs without a screen.
+  const QByteArray plataforma = qgetenv("QT_QPA_PLATFORM");
+  qunsetenv("QT_QPA_PLATFORM");
+  const int resultado = Executar("P_DTDE=2024-03-31&P_PRO=1", [](TFormGerImpr* form) {
+    form->RGFormatoSaida->SetItemIndex(6);
+    Imprimir(form);
+  });
+  qputenv("QT_QPA_PLATFORM", plataforma);
+  EXPECT_EQ(resultado, mrOk);
+
+  // The package's last record is written last.
+  ASSERT_FALSE(
+      ArquivoEscrito(pasta, "zl_trevalis_novo-*.docx", QByteArray("PK\x05\x06", 4)).isEmpty());
+  const QStringList documentos = QDir(pasta).entryList({"*.docx"}, QDir::Files);
+  ASSERT_EQ(documentos.size(), 1);
+  const QStringList linhas =
+      LerDocx(pasta + u'/' + documentos[0]).filter(QRegularExpression("^linha "));
+  // Product 1's line, then the overall total, which is its quantity.
+  ASSERT_EQ(linhas.size(), 2) << linhas.join(u'\n').toStdString();
+  EXPECT_TRUE(linhas[0].startsWith("linha >1|"));
+  EXPECT_TRUE(linhas[1].startsWith("linha Total geral|>"));
+  EXPECT_EQ(linhas[0].section(u'|', -1), linhas[1].section(u'|', -1));
 }
 
 TEST(EventosJasper, WithoutAConnectionTheNameIsEmpty) {

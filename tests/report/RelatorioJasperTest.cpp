@@ -12,12 +12,11 @@
 
 #include "common/UnDM.h"
 #include "common/UnMens.h"
+#include "tests/support/ArquivosGerados.h"
 #include "tests/support/Banco.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 
 namespace {
 QString Pasta() {
@@ -96,23 +95,6 @@ TEST(TRelatorioVisualizador, StartFailureIsShownAsAWarningAndNotRaised) {
   EXPECT_TRUE(texto.contains("java")) << texto.toStdString();
   EXPECT_FALSE(java.Lancado());
 }
-// The file the viewer wrote into `pasta` under that name pattern once it holds `texto`; empty when
-// none did within the time.
-QByteArray ArquivoEscrito(const QString& pasta, const QString& padrao, const QByteArray& texto) {
-  QDeadlineTimer prazo(30000);
-  while (!prazo.hasExpired()) {
-    for (const QString& nome : QDir(pasta).entryList({padrao}, QDir::Files)) {
-      QFile arquivo(pasta + u'/' + nome);
-      if (arquivo.open(QIODevice::ReadOnly)) {
-        const QByteArray conteudo = arquivo.readAll();
-        if (conteudo.contains(texto)) return conteudo;
-      }
-    }
-    QThread::msleep(50);
-  }
-  return {};
-}
-
 // Without jasperviewer.jar our viewer starts instead, with the same arguments; the session it
 // needs reaches it through its environment only.
 TEST(TRelatorioVisualizador, WithoutTheJarOurViewerStartsWithTheSessionInItsEnvironment) {

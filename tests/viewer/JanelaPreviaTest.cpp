@@ -243,8 +243,8 @@ TEST_F(JanelaPreviaTest, ExportsToEveryFormatAndShowsThePath) {
   Abrir("zl_trevalis_novo", kTodosOsProdutos);
   for (const CasoExportacao& caso :
        {CasoExportacao{"acExportarPDF", ".pdf"}, CasoExportacao{"acExportarXLS", ".xlsx"},
-        CasoExportacao{"acExportarCSV", ".csv"}, CasoExportacao{"acExportarTXT", ".txt"},
-        CasoExportacao{"acExportarHTML", ".html"}}) {
+        CasoExportacao{"acExportarDOCX", ".docx"}, CasoExportacao{"acExportarCSV", ".csv"},
+        CasoExportacao{"acExportarTXT", ".txt"}, CasoExportacao{"acExportarHTML", ".html"}}) {
     SCOPED_TRACE(caso.acao);
     Filho<QAction>(caso.acao)->trigger();
     const QString mensagem = fJanela->statusBar()->currentMessage();

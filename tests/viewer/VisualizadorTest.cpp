@@ -1,4 +1,5 @@
 // The viewer against a small database whose stock is known by hand, run as the real process.
+#include "tests/support/ArquivosGerados.h"
 #include "tests/support/Banco.h"
 #include "tests/support/CasaTemporaria.h"
 #include "tests/support/Modal.h"
@@ -109,10 +110,10 @@ class VisualizadorTest : public ::testing::Test {
 
   // The stock report for 31/03/2024 with the defaults, then `pecas`.
   Execucao Estoque(const QString& formato, const QStringList& pecas) {
-    return Rodar(QStringList{"Zelmora", Relatorio("zl_trevalis_novo"), formato, "N",
-                             "P_DTDE=2024-03-31", "P_USU=7"} +
-                 pecas);
+    return Rodar(QStringList{"Zelmora", Relatorio("zl_trevalis_novo"), formato, "N"} +
+                 ParametrosEstoque() + pecas);
   }
+  static QStringList ParametrosEstoque() { return {"P_DTDE=2024-03-31", "P_USU=7"}; }
 
   QString Documentos() const { return fCasa.path() + "/Documents/Trevalis"; }
 
@@ -306,6 +307,100 @@ TEST_F(VisualizadorTest, TwoReportsInTheSameSecondGetTwoFiles) {
   EXPECT_EQ(segundo, PastaSaida() + "/rel-20240331-100000-2.csv");
 }
 
+// The Word document as python-docx reads it: its page, the table's rows (a group heading or a
+// total's label spanning its columns, numbers on the right), the footer's page fields.
+struct CasoDocx {
+  const char* nome;
+  const char* relatorio;
+  QStringList pecas;  // for the stock report, after the date and the user
+  const char* titulo;
+  const char* folha;
+  QStringList linhas;
+};
+void PrintTo(const CasoDocx& caso, std::ostream* os) {
+  *os << caso.nome;
+}
+
+class DocxTest : public VisualizadorTest, public ::testing::WithParamInterface<CasoDocx> {};
+
+TEST_P(DocxTest, ReadsBackAsCountedByHand) {
+  const CasoDocx& caso = GetParam();
+  const bool estoque = QLatin1String(caso.relatorio) == u"zl_trevalis_novo";
+  const Execucao execucao = Rodar(QStringList{"Zelmora", Relatorio(caso.relatorio), "DOCX", "N"} +
+                                  (estoque ? ParametrosEstoque() : QStringList()) + caso.pecas);
+  ASSERT_EQ(execucao.codigo, 0) << execucao.erro.toStdString();
+  EXPECT_EQ(execucao.erro, QString());
+  const QString caminho = execucao.saida.trimmed();
+  EXPECT_TRUE(caminho.startsWith(Documentos() + u'/' + caso.relatorio + u'-'))
+      << caminho.toStdString();
+  EXPECT_TRUE(caminho.endsWith(".docx"));
+  EXPECT_TRUE(ZipIntegro(caminho));
+
+  const QStringList lido = LerDocx(caminho);
+  const QString titulo = QString::fromUtf8(caso.titulo);
+  EXPECT_EQ(lido.mid(0, 3), (QStringList{caso.folha, "titulo " + titulo, "p " + titulo}));
+  if (estoque) EXPECT_TRUE(lido.contains("p Usuário: 7"));
+  EXPECT_EQ(lido.filter(QRegularExpression("^(titulos|linha) ")), caso.linhas)
+      << lido.join(u'\n').toStdString();
+  EXPECT_EQ(lido.last(), "rodape Página {PAGE} de {NUMPAGES}");
+}
+
+const char* const kRetrato = "folha 210x297 retrato";
+const QString kTitulosEstoque = "titulos >Código|Descrição|>Quantidade";
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, DocxTest,
+    ::testing::Values(
+        CasoDocx{
+            "general",
+            "zl_trevalis_novo",
+            {},
+            "Posição de Estoque",
+            kRetrato,
+            {kTitulosEstoque, "linha >100|Arroz|>12,500", "linha >300|Café|>-0,750",
+             "linha >200|Feijão|>0,000", "linha >400|Sal|>0,000", "linha Total geral|>11,750"}},
+        CasoDocx{
+            "by_supplier",
+            "zl_trevalis_novo",
+            {"P_AGRUP=1"},
+            "Posição de Estoque",
+            kRetrato,
+            {kTitulosEstoque, "linha Fornecedor: 10 - Fornecedor Dez", "linha >100|Arroz|>12,500",
+             "linha >200|Feijão|>0,000", "linha Total do fornecedor|>12,500",
+             "linha Fornecedor: 20 - Fornecedor; \"Vinte\"", "linha >300|Café|>-0,750",
+             "linha >400|Sal|>0,000", "linha Total do fornecedor|>-0,750",
+             "linha Total geral|>11,750"}},
+        CasoDocx{"by_product_a_product_without_movement_with_empty_cells",
+                 "zl_trevalis_novo",
+                 {"P_AGRUP=2"},
+                 "Posição de Estoque",
+                 kRetrato,
+                 {"titulos >Empresa|Nome da empresa|>Quantidade", "linha Produto: 100 - Arroz",
+                  "linha >1|Empresa Um|>7,000", "linha >2|Empresa Dois|>5,500",
+                  "linha Total do produto|>12,500", "linha Produto: 300 - Café",
+                  "linha >2|Empresa Dois|>-0,750", "linha Total do produto|>-0,750",
+                  "linha Produto: 200 - Feijão", "linha >1|Empresa Um|>0,000",
+                  "linha Total do produto|>0,000", "linha Produto: 400 - Sal", "linha >||>0,000",
+                  "linha Total do produto|>0,000", "linha Total geral|>11,750"}},
+        // Markup, accents, a control character, a NULL and an empty description, a tab and a
+        // line break, thousands.
+        CasoDocx{"texts",
+                 "teste_textos",
+                 {},
+                 "Textos & <marcas>",
+                 kRetrato,
+                 {kTitulosEstoque, "linha >1|Pão & <Mel> fim|>1,500", "linha >2||>2,250",
+                  "linha >3||>0,000", "linha >4|Tab\\te\\nlinha|>1.234.567,125",
+                  "linha Total geral|>1.234.570,875"}},
+        CasoDocx{"landscape_as_the_pages",
+                 "teste_paisagem",
+                 {},
+                 "Paisagem",
+                 "folha 297x210 paisagem",
+                 {"titulos >Número|Texto", "linha >1|Texto largo", "linha >2|Texto largo",
+                  "linha >3|Texto largo", "linha Total geral"}}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
 struct CasoErro {
   const char* nome;
   QStringList argumentos;
@@ -358,7 +453,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoErro{"too_few_arguments",
                  {"Zelmora"},
                  "Uso: trevalis-visualizador CONEXAO RELATORIO FORMATO VALIDACAO [CHAVE=valor "
-                 "...]."},
+                 "...], FORMATO: VIS, PDF, XLS, DOCX, CSV, TXT, HTML ou IMPR."},
         CasoErro{"total_beyond_what_a_sum_holds",
                  {"Zelmora", "RELATORIO", "CSV", "N"},
                  "O total de Quantidade passa do maior número que um relatório soma.",
@@ -408,7 +503,8 @@ TEST_F(VisualizadorTest, PreviewWithoutAScreenIsOneClearError) {
   const Execucao execucao =
       Rodar({"Zelmora", Relatorio("zl_trevalis_novo"), "VIS", "N", "P_DTDE=2024-03-31"});
   EXPECT_EQ(execucao.codigo, 1);
-  EXPECT_EQ(execucao.erro, "O formato VIS precisa de uma tela; use PDF, XLS, CSV, TXT ou HTML.\n");
+  EXPECT_EQ(execucao.erro,
+            "O formato VIS precisa de uma tela; use PDF, XLS, DOCX, CSV, TXT ou HTML.\n");
   EXPECT_EQ(execucao.saida, QString());
 }
 

@@ -1,0 +1,68 @@
+#!/usr/bin/python3
+"""Prints what python-docx reads in a .docx document, one item per line:
+
+  folha <width>x<height> <retrato|paisagem>   the first section's page, in millimetres
+  titulo <title>                              the document's title property
+  p <text>                                    each paragraph before the table
+  titulos <cells>                             a table row repeated at the top of every page
+  linha <cells>                               any other table row
+  rodape <text>                               the footer, a field shown as {PAGE}, {NUMPAGES}
+
+Cells are joined by "|", a cell spanning several columns once; a right-aligned cell begins
+with ">"; a tab and a line break inside a text show as \\t and \\n. Used by the tests to read
+back what the viewer wrote with another program's reader.
+"""
+import sys
+
+import docx
+from docx.text.paragraph import Paragraph
+from docx.enum.section import WD_ORIENT
+from docx.enum.text import WD_ALIGN_PARAGRAPH
+from docx.oxml.ns import qn
+
+
+def celula(cell):
+    texto = cell.text.replace("\t", "\\t").replace("\n", "\\n")
+    direita = any(p.alignment == WD_ALIGN_PARAGRAPH.RIGHT for p in cell.paragraphs)
+    return (">" if direita else "") + texto
+
+
+def linha(row):
+    celulas = []
+    for cell in row.cells:
+        # python-docx gives a spanning cell once per column it covers.
+        if not celulas or celulas[-1]._tc is not cell._tc:
+            celulas.append(cell)
+    repetida = row._tr.trPr is not None and row._tr.trPr.find(qn("w:tblHeader")) is not None
+    return ("titulos" if repetida else "linha") + " " + "|".join(celula(c) for c in celulas)
+
+
+def rodape(paragrafo):
+    texto, resultado = "", False
+    for run in paragrafo._p.iter(qn("w:r")):
+        for filho in run:
+            if filho.tag == qn("w:fldChar"):
+                resultado = filho.get(qn("w:fldCharType")) == "separate"
+            elif filho.tag == qn("w:instrText"):
+                texto += "{" + filho.text.strip() + "}"
+            elif filho.tag == qn("w:t") and not resultado:
+                texto += filho.text
+    return texto
+
+
+documento = docx.Document(sys.argv[1])
+secao = documento.sections[0]
+print("folha %dx%d %s" % (round(secao.page_width.mm), round(secao.page_height.mm),
+                          "paisagem" if secao.orientation == WD_ORIENT.LANDSCAPE else "retrato"))
+print("titulo", documento.core_properties.title)
+corpo = documento.element.body
+for elemento in corpo:
+    if elemento.tag == qn("w:p") and elemento.xpath("string(.)"):
+        print("p", Paragraph(elemento, documento).text)
+    elif elemento.tag == qn("w:tbl"):
+        break
+for tabela in documento.tables:
+    for row in tabela.rows:
+        print(linha(row))
+for paragrafo in secao.footer.paragraphs:
+    print("rodape", rodape(paragrafo))
