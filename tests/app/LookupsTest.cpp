@@ -154,9 +154,13 @@ TEST_P(PaiTest, TheParentCodeRestrictsSectionsCategoriesAndSubcategories) {
 INSTANTIATE_TEST_SUITE_P(
     Condicoes, PaiTest,
     ::testing::Values(Pai{"empty: every row", "", "true"},
-                      Pai{"digits: equal as text", "5", "cast(%1 as text) = '5'"},
-                      Pai{"leading zero: no code 7", "07", "false"}, Pai{"a blank", "5 ", "false"},
-                      Pai{"SQL pasted in", "5' or '1'='1", "false"},
+                      Pai{"digits: that code, not 50", "5", "cast(%1 as text) = '5'"},
+                      Pai{"digits: that code, not 10 to 12", "1", "cast(%1 as text) = '1'"},
+                      Pai{"leading zero: code 7", "07", "%1 = 7"},
+                      Pai{"leading zeros: code 7", "007", "%1 = 7"},
+                      Pai{"zeros: code 0", "00", "%1 = 0"},
+                      Pai{"beyond any code", "99999999999999999999", "false"},
+                      Pai{"a blank", "5 ", "false"}, Pai{"SQL pasted in", "5' or '1'='1", "false"},
                       Pai{"other digits than 0 to 9", "٥", "false"}),
     [](const auto& info) { return "Caso" + std::to_string(info.index); });
 
