@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QWindow>
 #include <memory>
 
 namespace {
@@ -243,6 +244,26 @@ TEST_F(LookupsTest, AnUnknownCodeOpensTheSearchOverTheWholeListAndEscKeepsTheFie
   EXPECT_EQ(fForm->EditForn->Text(), "999999");
   EXPECT_EQ(fForm->EditFornDes->Text(), "");
   EXPECT_EQ(fForm->ActiveControl(), fForm->EditForn);
+}
+
+// A click on "..." leaves the code field first, and an unknown code opens the search window from
+// that exit, while the press is on its way to the button: the user lets go of the mouse over the
+// blocked window, so the button never gets the release and must not be left drawn pressed.
+TEST_F(LookupsTest, AClickOnTheSearchButtonAfterAnUnknownCodeLeavesTheButtonUp) {
+  Mostrar();
+  Digitar(fForm->EditForn, "999999");
+  QWindow* janela = fForm->windowHandle();
+  const QPoint botao = fForm->bbForn->mapTo(fForm.get(), fForm->bbForn->rect().center());
+  bool buscou = false;
+  AoAbrirModal([&](QWidget* modal) {
+    buscou = Busca(modal) != nullptr;
+    QTest::mouseRelease(janela, Qt::LeftButton, Qt::NoModifier, botao);
+    QTest::keyClick(Busca(modal)->DBGridB, Qt::Key_Escape);
+  });
+  // Through the window, as the display server delivers it.
+  QTest::mousePress(janela, Qt::LeftButton, Qt::NoModifier, botao);
+  EXPECT_TRUE(buscou);
+  EXPECT_FALSE(fForm->bbForn->isDown());
 }
 
 TEST_F(LookupsTest, TheSpaceBarOpensTheSearchTypingNarrowsItAndEnterCopiesTheRowBack) {
