@@ -1,6 +1,7 @@
 #include "app/UnPrincipal.h"
 
 #include "common/Eventos.h"
+#include "common/EventosNumero.h"
 #include "common/UnDM.h"
 #include "platform/SysUtils.h"
 #include "platform/ui/Application.h"
@@ -152,12 +153,13 @@ const SqlDependente kSqlDependentes[] = {
     {&Form::EditSCat, &Form::EditCat, "scat", "scatcatcod"},
 };
 
-// No parent code: every row. A code of digits: the rows whose parent column, as text, is that
-// code (07 is not 7). Anything else: no row; only digits ever reach the SQL text.
+// No parent code: every row. A code of digits: the rows of the parent that code resolves to, so
+// 07, 7 and 007 are one department, as its own field reads them. Anything else: no row; only
+// digits ever reach the SQL text.
 QString CondicaoDoPai(const QString& colunaPai, const QString& textoPai) {
   if (textoPai.isEmpty()) return QString();
   if (SomenteNumeros(textoPai) != textoPai) return QStringLiteral(" and false");
-  return QStringLiteral(" and cast(%1 as varchar) = '%2'").arg(colunaPai, textoPai);
+  return QStringLiteral(" and %1 = %2").arg(colunaPai, ValorSemZerosAEsq(textoPai));
 }
 
 QString SqlDoDependente(const SqlDependente& d, const QString& textoPai, uint8_t Evento) {

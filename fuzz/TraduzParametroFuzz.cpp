@@ -1,7 +1,8 @@
-// Fuzz target of traduzParametroParaSQL: whatever the caller's pairs hold, the filter keeps its
-// shape. Outside string literals it holds only names, numbers, blanks and the filter's own
-// punctuation, and every literal it opens is closed by its own quote, read alike with and without
-// standard_conforming_strings.
+// Fuzz target of traduzParametroParaSQL: whatever the caller's pairs hold, the filter is refused
+// or keeps its shape. Outside string literals it holds only names, numbers, blanks and the
+// filter's own punctuation, and every literal it opens is closed by its own quote, read alike with
+// and without standard_conforming_strings.
+#include "platform/Exception.h"
 #include "report/EventosFiltroSQL.h"
 
 #include <QByteArray>
@@ -65,6 +66,12 @@ void ConferirFiltro(const QString& filtro) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QString param =
       QString::fromUtf8(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
-  ConferirFiltro(traduzParametroParaSQL(param));
+  QString filtro;
+  try {
+    filtro = traduzParametroParaSQL(param);
+  } catch (const EConvertError&) {
+    return 0;  // a pair whose name is no column refuses the whole filter
+  }
+  ConferirFiltro(filtro);
   return 0;
 }

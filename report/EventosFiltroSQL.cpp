@@ -1,5 +1,7 @@
 #include "report/EventosFiltroSQL.h"
 
+#include "platform/Exception.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -13,11 +15,12 @@ QString Aparado(QStringView texto) {
   return texto.sliced(inicio, fim - inicio).toString();
 }
 
-// Letters, digits and underscores, not starting with a digit: nothing the server reads as more
-// than a name.
-bool Identificador(const QString& nome) {
-  static const QRegularExpression kIdentificador(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-  return kIdentificador.match(nome).hasMatch();
+// A column, alone or after its table's alias (p.pedcod): letters, digits and underscores, not
+// starting with a digit, so nothing the server reads as more than a name.
+bool NomeDeColuna(const QString& nome) {
+  static const QRegularExpression kNome(
+      QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*\\.)?[A-Za-z_][A-Za-z0-9_]*$"));
+  return kNome.match(nome).hasMatch();
 }
 
 // One number, or numbers separated by commas, blanks allowed around the commas.
@@ -50,7 +53,14 @@ QString traduzParametroParaSQL(const QString& param) {
     if (igual < 0) return QString();
     const QString nome = Aparado(QStringView(parte).first(igual));
     const QString valor = Aparado(QStringView(parte).sliced(igual + 1));
-    if (valor == u"0" || !Identificador(nome)) return QString();
+    // Dropping the pair would print every row it was meant to exclude.
+    if (!NomeDeColuna(nome)) {
+      throw EConvertError(
+          QStringLiteral("Filtro de impressão inválido: \"%1\" (antes do \"=\" deve vir uma "
+                         "coluna, como pedcod ou p.pedcod)")
+              .arg(parte));
+    }
+    if (valor == u"0") return QString();
     const bool numeros = ListaDeNumeros(valor);
     if (valor.contains(u',')) {
       return QStringLiteral(" and ") + nome + QStringLiteral(" in (") +

@@ -16,8 +16,8 @@ QString TextoComandoJasper(const QString& rel, const QString& parametros,
                                               NomeDaConexao());
 }
 
-void abrirJasper(const QString& rel, const QString& parametros, const QString& formato_saida,
+bool abrirJasper(const QString& rel, const QStringList& parametros, const QString& formato_saida,
                  const QString& valida_parametros) {
-  TRelatorioVisualizador::abrirJasper(rel, parametros, formato_saida, valida_parametros,
-                                      NomeDaConexao());
+  return TRelatorioVisualizador::abrirJasper(rel, parametros, formato_saida, valida_parametros,
+                                             NomeDaConexao());
 }

@@ -145,21 +145,22 @@ void TFormGerImpr::bbImprClick(QObject*) {
     Mensagem(QStringLiteral("Selecione um layout de impressão"), {tmAdvertencia});
     return;
   }
-  if (FDQueryLay.FieldByName(QStringLiteral("gerimprtipo"))->AsString() == u"J") {
-    ImprimirJasper();
-  } else {
+  if (FDQueryLay.FieldByName(QStringLiteral("gerimprtipo"))->AsString() != u"J") {
     Parametro = traduzParametroParaSQL(Parametro);
+    SetModalResult(mrOk);
+    return;
   }
-  SetModalResult(mrOk);
+  // The caller must not take a viewer that never started for a print.
+  SetModalResult(ImprimirJasper() ? mrOk : mrCancel);
 }
 
-void TFormGerImpr::ImprimirJasper() {
+bool TFormGerImpr::ImprimirJasper() {
   const QString formato = FormatoSaida();
   const QString usuario = FormataValorEmString(
       EncontraValor(QStringLiteral("select parcod from par where parcod = :0"), FuncionarioLogado));
   Parametro += u'&' + JASPER_addFiltro(QStringLiteral("P_USU"), usuario);
-  const QString parametros = QString(Parametro).replace(u'&', u' ');
-  if (cbExibSQL->Checked()) Mensagem(parametros, {tmInformacao});
-  abrirJasper(FDQueryLay.FieldByName(QStringLiteral("gerimprarquivo"))->AsString(), parametros,
-              formato, QStringLiteral("N"));
+  if (cbExibSQL->Checked()) Mensagem(QString(Parametro).replace(u'&', u' '), {tmInformacao});
+  // Each pair is one argument of the viewer, blanks in its value included.
+  return abrirJasper(FDQueryLay.FieldByName(QStringLiteral("gerimprarquivo"))->AsString(),
+                     Parametro.split(u'&', Qt::SkipEmptyParts), formato, QStringLiteral("N"));
 }

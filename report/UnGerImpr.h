@@ -36,14 +36,15 @@ class TFormGerImpr : public TForm {
   TBitBtn* bbImpr;
 
   // How a caller opens the dialog: sets Operacao and Parametro and shows it modally. Returns mrOk
-  // once a layout was printed, mrCancel when the user closed it, or at once, without showing
-  // anything, when the operation has no layout.
+  // once a layout was printed, mrCancel when the user closed it or the viewer did not start, or
+  // at once, without showing anything, when the operation has no layout.
   int Executar(const QString& operacao, const QString& parametro);
 
   // Lists the operation's layouts with the default one (or else the last) current. False when the
   // operation has none: the dialog then does not open.
   bool FormShow(QObject* Sender);
-  // Prints with the current layout and closes; without a layout, warns and stays open.
+  // Prints with the current layout and closes, with mrCancel when the viewer did not start;
+  // without a layout, warns and stays open.
   void bbImprClick(QObject* Sender);
 
   // The viewer's text for the selected "Formato de Saída" item; empty for none.
@@ -54,7 +55,8 @@ class TFormGerImpr : public TForm {
   void CriarGrade();
   // Enter prints.
   void DBGrid1KeyPress(QObject* Sender, QChar& Key);
-  void ImprimirJasper();
+  // False when the viewer did not start.
+  bool ImprimirJasper();
 };
 
 // The one print manager of the run, created hidden at start.

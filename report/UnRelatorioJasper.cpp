@@ -32,14 +32,8 @@ void TRelatorioJasper::addParametro(const QString& p_key, const QDateTime& p_val
   addParametro(p_key, p_valor.date().toString(QStringLiteral("yyyy-MM-dd")));
 }
 
-QString TRelatorioVisualizador::TextoParametros() const {
-  QString texto;
-  for (const QString& parametro : ListaParametros()) texto += u' ' + parametro;
-  return texto;
-}
-
 void TRelatorioVisualizador::executar(TFormatoSaida p_formato) {
-  abrirJasper(Arquivo(), TextoParametros(), TFormatoSaidaToStr(p_formato), QStringLiteral("N"));
+  abrirJasper(Arquivo(), ListaParametros(), TFormatoSaidaToStr(p_formato), QStringLiteral("N"));
 }
 
 QString TRelatorioVisualizador::TFormatoSaidaToStr(TFormatoSaida t) {
@@ -63,14 +57,15 @@ QString TRelatorioVisualizador::TextoComando(const QString& rel, const QString& 
   // The pieces of the argument list, with two blanks after the viewer's file, as the interpreter
   // receives them.
   const QStringList pecas =
-      ArgumentosJava(rel, QString(), formato_saida, valida_parametros, conexao);
+      ArgumentosJava(rel, QStringList(), formato_saida, valida_parametros, conexao);
   QString texto = QStringLiteral(" /k java ") + pecas[0] + u' ' + pecas[1] + QStringLiteral("  ") +
                   pecas.mid(2).join(u' ');
   if (!parametros.isEmpty()) texto += u' ' + parametros;
   return texto;
 }
 
-QStringList TRelatorioVisualizador::ArgumentosJava(const QString& rel, const QString& parametros,
+QStringList TRelatorioVisualizador::ArgumentosJava(const QString& rel,
+                                                   const QStringList& parametros,
                                                    const QString& formato_saida,
                                                    const QString& valida_parametros,
                                                    const QString& conexao) {
@@ -79,13 +74,13 @@ QStringList TRelatorioVisualizador::ArgumentosJava(const QString& rel, const QSt
 }
 
 QStringList TRelatorioVisualizador::ArgumentosVisualizador(const QString& rel,
-                                                           const QString& parametros,
+                                                           const QStringList& parametros,
                                                            const QString& formato_saida,
                                                            const QString& valida_parametros,
                                                            const QString& conexao) {
   return QStringList{conexao, CaminhoNaPasta(kPastaRelatorios + rel), formato_saida,
                      valida_parametros} +
-         parametros.split(u' ', Qt::SkipEmptyParts);
+         parametros;
 }
 
 QProcessEnvironment TRelatorioVisualizador::AmbienteDaSessao() {
@@ -106,7 +101,7 @@ QProcessEnvironment TRelatorioVisualizador::AmbienteDaSessao() {
   return ambiente;
 }
 
-void TRelatorioVisualizador::IniciarVisualizador(const QStringList& argumentos) {
+bool TRelatorioVisualizador::IniciarVisualizador(const QStringList& argumentos) {
   try {
     if (QFileInfo::exists(CaminhoNaPasta(kVisualizador))) {
       StartDetached(
@@ -115,14 +110,16 @@ void TRelatorioVisualizador::IniciarVisualizador(const QStringList& argumentos) 
     } else {
       StartDetached(CaminhoNaPasta(kVisualizadorProprio), argumentos, AmbienteDaSessao());
     }
+    return true;
   } catch (const Exception& e) {
     Mensagem(e.Message(), {tmAdvertencia});
+    return false;
   }
 }
 
-void TRelatorioVisualizador::abrirJasper(const QString& rel, const QString& parametros,
+bool TRelatorioVisualizador::abrirJasper(const QString& rel, const QStringList& parametros,
                                          const QString& formato_saida,
                                          const QString& valida_parametros, const QString& conexao) {
-  IniciarVisualizador(
+  return IniciarVisualizador(
       ArgumentosVisualizador(rel, parametros, formato_saida, valida_parametros, conexao));
 }

@@ -38,9 +38,9 @@ class TRelatorioVisualizador : public TRelatorioJasper {
 
   // Starts one viewer for this request in the given format, without validation of parameters.
   void executar(TFormatoSaida p_formato);
-  // Starts the viewer; a start that fails is shown as a warning and the caller sees no error.
-  // See IniciarVisualizador.
-  static void abrirJasper(const QString& rel, const QString& parametros,
+  // Starts the viewer with one argument per KEY=value parameter; false when it did not start (the
+  // reason was shown as a warning). See IniciarVisualizador.
+  static bool abrirJasper(const QString& rel, const QStringList& parametros,
                           const QString& formato_saida, const QString& valida_parametros,
                           const QString& conexao = kConexaoPadrao);
   static QString TFormatoSaidaToStr(TFormatoSaida t);
@@ -50,12 +50,12 @@ class TRelatorioVisualizador : public TRelatorioJasper {
                               const QString& formato_saida, const QString& valida_parametros,
                               const QString& conexao = kConexaoPadrao);
   // The same command line as the arguments of `java`, one per piece: the program folder stays
-  // one argument whatever it holds, and each blank-separated parameter is one argument.
-  static QStringList ArgumentosJava(const QString& rel, const QString& parametros,
+  // one argument whatever it holds, and so does each parameter, blanks included.
+  static QStringList ArgumentosJava(const QString& rel, const QStringList& parametros,
                                     const QString& formato_saida, const QString& valida_parametros,
                                     const QString& conexao = kConexaoPadrao);
   // The viewer's own arguments: those of `java` after the viewer's file.
-  static QStringList ArgumentosVisualizador(const QString& rel, const QString& parametros,
+  static QStringList ArgumentosVisualizador(const QString& rel, const QStringList& parametros,
                                             const QString& formato_saida,
                                             const QString& valida_parametros,
                                             const QString& conexao = kConexaoPadrao);
@@ -63,12 +63,9 @@ class TRelatorioVisualizador : public TRelatorioJasper {
   // Starts a viewer with its own arguments, detached and never waited for: the Java viewer when
   // jasperviewer.jar lies in the program folder, otherwise our trevalis-visualizador beside the
   // program, which gets the session through its environment only. A start that fails is shown
-  // as a warning and the caller sees no error.
-  static void IniciarVisualizador(const QStringList& argumentos);
+  // as a warning and gives false; the caller sees no error.
+  static bool IniciarVisualizador(const QStringList& argumentos);
   // Our environment with the data module's session in libpq's PG* variables; values the session
   // leaves empty keep what we have, as the program's own connection does.
   static QProcessEnvironment AmbienteDaSessao();
-
-  // The text of the parameters: each one after a blank.
-  QString TextoParametros() const;
 };

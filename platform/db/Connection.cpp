@@ -21,10 +21,18 @@ constexpr std::array<std::pair<const char*, const char*>, 6> kKeywords{{
 }};
 
 // Session settings that do not come from the parameters.
-constexpr std::array<std::pair<const char*, const char*>, 4> kSessionSettings{{
+constexpr std::array<std::pair<const char*, const char*>, 9> kSessionSettings{{
     {"client_encoding", "UTF8"},
     {"application_name", "trevalis"},
     {"connect_timeout", "10"},
+    // A network gone silent ends the query within about half a minute, with the lost-session
+    // error, rather than after the system's two idle hours: probes start after 10 idle seconds,
+    // and a peer that acknowledges nothing (probes or data) for 30 seconds is given up.
+    {"keepalives", "1"},
+    {"keepalives_idle", "10"},
+    {"keepalives_interval", "5"},
+    {"keepalives_count", "3"},
+    {"tcp_user_timeout", "30000"},
     // Dates, times and intervals are read in the server's ISO form, whatever the server's default.
     {"options", "-c DateStyle=ISO -c IntervalStyle=postgres"},
 }};

@@ -267,6 +267,10 @@ TParamText ParamText(const Variant& value) {
     case varSingle:
       return {kFloat4, Number(value.AsDouble())};
     case varDouble:
+      // A decimal read from the server goes back as its own digits, not the nearest double's.
+      if (const QString digits = value.DecimalDigits(); !digits.isEmpty()) {
+        return {kNumeric, digits.toLatin1()};
+      }
       return {kFloat8, Number(value.AsDouble())};
     case varCurrency: {
       const int64_t scaled = value.AsCurrency().Scaled;

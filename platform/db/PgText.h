@@ -39,8 +39,9 @@ struct TParamText {
   bool null = false;
 };
 // Texts travel untyped, integers as int4 or int8 (numeric above the int8 range), single and double
-// as float4 and float8, currency as numeric, booleans as bool, a date-time without a time of day
-// as date and with one as timestamp. Empty and array values have no parameter form: the caller
-// refuses them. A text holding a NUL raises EConvertError.
+// as float4 and float8 (a double read from a numeric as that numeric), currency as numeric,
+// booleans as bool, a date-time without a time of day as date and with one as timestamp. Empty and
+// array values have no parameter form: the caller refuses them. A text holding a NUL raises
+// EConvertError.
 TParamText ParamText(const Variant& value);
 }  // namespace pgtext

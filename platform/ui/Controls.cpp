@@ -11,6 +11,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QValidator>
+#include <utility>
 
 QColor ToQColor(TColor color) {
   return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
@@ -188,8 +189,42 @@ void TEdit::TypeReplacement(QChar key) {
 
 // --- TButton ---
 
+namespace {
+// Qt moves the focus before it delivers the press that moved it, and the exit handler of the
+// control left may hold a modal window open meanwhile (a lookup's search). The user lets go of the
+// mouse over the blocked window, so that press never gets its release: it must not hold the button
+// drawn pressed until the next click.
+class PressaoSemSoltura : public QObject {
+ public:
+  using QObject::QObject;
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::FocusIn:
+        fFocoDaPressao = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+        fSemSoltura = false;
+        break;
+      case QEvent::WindowBlocked:
+        fSemSoltura = fSemSoltura || fFocoDaPressao;
+        break;
+      case QEvent::MouseButtonPress:
+        fFocoDaPressao = false;
+        return std::exchange(fSemSoltura, false);
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  bool fFocoDaPressao = false;  // the focus came with a press not yet delivered
+  bool fSemSoltura = false;     // and a modal window opened before it was
+};
+}  // namespace
+
 TButton::TButton(const QString& caption, QWidget* parent)
     : QPushButton(caption, parent), TWinControl(this) {
+  installEventFilter(new PressaoSemSoltura(this));
   // Enter presses the focused button, as Space does.
   setAutoDefault(true);
   connect(this, &QPushButton::clicked, this, [this] {
@@ -327,7 +362,17 @@ int TRadioGroup::ItemIndex() const {
 }
 
 void TRadioGroup::SetItemIndex(int index) {
-  if (QAbstractButton* button = fButtons->button(index)) button->setChecked(true);
+  if (QAbstractButton* button = fButtons->button(index)) {
+    button->setChecked(true);
+    return;
+  }
+  // An index that names no item (-1) leaves none selected, which an exclusive group never does by
+  // itself.
+  QAbstractButton* selecionado = fButtons->checkedButton();
+  if (!selecionado) return;
+  fButtons->setExclusive(false);
+  selecionado->setChecked(false);
+  fButtons->setExclusive(true);
 }
 
 // --- TLabel, TImage, TTimer, TStatusBar ---

@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <memory>
 
 namespace {
@@ -158,9 +159,13 @@ TEST_P(PaiTest, TheParentCodeRestrictsSectionsCategoriesAndSubcategories) {
 INSTANTIATE_TEST_SUITE_P(
     Condicoes, PaiTest,
     ::testing::Values(Pai{"empty: every row", "", "true"},
-                      Pai{"digits: equal as text", "5", "cast(%1 as text) = '5'"},
-                      Pai{"leading zero: no code 7", "07", "false"}, Pai{"a blank", "5 ", "false"},
-                      Pai{"SQL pasted in", "5' or '1'='1", "false"},
+                      Pai{"digits: that code, not 50", "5", "cast(%1 as text) = '5'"},
+                      Pai{"digits: that code, not 10 to 12", "1", "cast(%1 as text) = '1'"},
+                      Pai{"leading zero: code 7", "07", "%1 = 7"},
+                      Pai{"leading zeros: code 7", "007", "%1 = 7"},
+                      Pai{"zeros: code 0", "00", "%1 = 0"},
+                      Pai{"beyond any code", "99999999999999999999", "false"},
+                      Pai{"a blank", "5 ", "false"}, Pai{"SQL pasted in", "5' or '1'='1", "false"},
                       Pai{"other digits than 0 to 9", "٥", "false"}),
     [](const auto& info) { return "Caso" + std::to_string(info.index); });
 
@@ -327,6 +332,26 @@ TEST_F(LookupsTest, AnUnknownCodeOpensTheSearchOverTheWholeListAndEscKeepsTheFie
   EXPECT_EQ(fForm->EditForn->Text(), "999999");
   EXPECT_EQ(fForm->EditFornDes->Text(), "");
   EXPECT_EQ(fForm->ActiveControl(), fForm->EditForn);
+}
+
+// A click on "..." leaves the code field first, and an unknown code opens the search window from
+// that exit, while the press is on its way to the button: the user lets go of the mouse over the
+// blocked window, so the button never gets the release and must not be left drawn pressed.
+TEST_F(LookupsTest, AClickOnTheSearchButtonAfterAnUnknownCodeLeavesTheButtonUp) {
+  Mostrar();
+  Digitar(fForm->EditForn, "999999");
+  QWindow* janela = fForm->windowHandle();
+  const QPoint botao = fForm->bbForn->mapTo(fForm.get(), fForm->bbForn->rect().center());
+  bool buscou = false;
+  AoAbrirModal([&](QWidget* modal) {
+    buscou = Busca(modal) != nullptr;
+    QTest::mouseRelease(janela, Qt::LeftButton, Qt::NoModifier, botao);
+    QTest::keyClick(Busca(modal)->DBGridB, Qt::Key_Escape);
+  });
+  // Through the window, as the display server delivers it.
+  QTest::mousePress(janela, Qt::LeftButton, Qt::NoModifier, botao);
+  EXPECT_TRUE(buscou);
+  EXPECT_FALSE(fForm->bbForn->isDown());
 }
 
 TEST_F(LookupsTest, TheSpaceBarOpensTheSearchTypingNarrowsItAndEnterCopiesTheRowBack) {

@@ -52,6 +52,15 @@ TEST(TFDConnectionOpen, PasswordAndDatabaseNameWithBlanksQuotesBackslashesAndEqu
   banco::ExecutarComoAdmin("DROP ROLE trv_especial");
 }
 
+// A network gone silent (a cable pulled, a VPN dropped) must not hold a query for the system's
+// two hours of keepalive idle time.
+TEST(TFDConnectionOpen, TheSessionGivesUpASilentNetworkWithinHalfAMinute) {
+  TFDConnection conexao;
+  Configurar(conexao, banco::UsuarioLeitura(), banco::SenhaLeitura(), banco::Banco());
+  conexao.Open();
+  banco::ConferirAjustesDeRedeMuda(conexao.Handle());
+}
+
 // Money is text laid out by the session's lc_monetary: under a three-decimal locale one and a half
 // is written 1.500, which must not read as fifteen hundred.
 TEST(TFDConnectionOpen, MoneyReadsExactlyUnderAThreeDecimalMonetaryLocale) {

@@ -10,6 +10,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QRadioButton>
 #include <QTest>
 #include <QVBoxLayout>
 #include <memory>
@@ -235,6 +236,24 @@ TEST_F(FormTest, AClickOnAButtonThatTabSkipsMakesItActiveBeforeTheExitRuns) {
   QTest::mouseClick(botao, Qt::LeftButton);
   EXPECT_EQ(ativoNaSaida, botao);
   EXPECT_EQ(fForm->ActiveControl(), botao);
+}
+
+// An index that names no item leaves none selected, as -1 reads back.
+TEST(TRadioGroup, SetItemIndexSelectsThatItemOrNone) {
+  TRadioGroup grupo(QStringLiteral("Grupo"), {"a", "b", "c"}, 2);
+  const struct {
+    int indice;
+    int lido;
+  } passos[] = {{1, 1}, {-1, -1}, {2, 2}, {3, -1}, {0, 0}, {-1, -1}, {-1, -1}};
+  for (const auto& [indice, lido] : passos) {
+    grupo.SetItemIndex(indice);
+    EXPECT_EQ(grupo.ItemIndex(), lido) << indice;
+    int marcados = 0;
+    for (QWidget* botao : grupo.Botoes()) {
+      marcados += qobject_cast<QRadioButton*>(botao)->isChecked();
+    }
+    EXPECT_EQ(marcados, lido < 0 ? 0 : 1) << indice;
+  }
 }
 
 TEST_F(FormTest, AKeyHandlerThatRaisesDropsTheCharacter) {

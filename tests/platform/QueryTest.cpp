@@ -72,6 +72,21 @@ INSTANTIATE_TEST_SUITE_P(
                       TipoDoParametro{TDateTime::Encode(QDate(2026, 12, 13), 50'700'250),
                                       "timestamp without time zone"}));
 
+// A numeric read from the server goes back to it as the decimal it was read as, not as the
+// nearest double.
+TEST_F(TFDQueryTest, ANumericTravelsBackAsItsExactDecimal) {
+  for (const char* decimal :
+       {"12345678901234567.89", "-0.0000000000000000000000000001", "2.675", "NaN"}) {
+    SCOPED_TRACE(decimal);
+    Consulta(QStringLiteral("select '%1'::numeric").arg(QString::fromLatin1(decimal))).Open();
+    const Variant lido = fQuery.Fields(0)->Value();
+    Consulta("select pg_typeof(:0)::text, :0::text").Params()[0].Value = lido;
+    fQuery.Open();
+    EXPECT_EQ(fQuery.Fields(0)->AsString(), "numeric");
+    EXPECT_EQ(fQuery.Fields(1)->AsString(), decimal);
+  }
+}
+
 TEST_F(TFDQueryTest, NullTravelsAsNull) {
   TFDQuery& query = Consulta("select :0::int is null");
   query.Params()[0].Value = Variant::Null();

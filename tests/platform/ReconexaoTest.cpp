@@ -7,6 +7,12 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
 #include <functional>
 #include <ostream>
 
@@ -123,5 +129,93 @@ TEST(Reconexao, TheNewSessionHasTheProgramsSettings) {
     EXPECT_EQ(query.FieldByName("data")->AsString(), "2024-03-05");
   }
   banco::ExecutarComoAdmin("DROP ROLE trv_reconexao");
+}
+
+// For its life, at most a minute, the loopback drops every packet of one TCP session of this
+// process, both ways, and nothing of any other: the session's network goes silent, as with a
+// pulled cable. A detached shell lifts the silence after the minute even if this process dies, so
+// a query that hangs ends and no rule outlives the test.
+class RedeMuda {
+ public:
+  explicit RedeMuda(int socket) {
+    sockaddr_storage local{};
+    socklen_t tamanho = sizeof local;
+    if (getsockname(socket, reinterpret_cast<sockaddr*>(&local), &tamanho) != 0 ||
+        (local.ss_family != AF_INET && local.ss_family != AF_INET6)) {
+      fMotivo = QStringLiteral("the session is not on TCP");
+      return;
+    }
+    const bool ipv4 = local.ss_family == AF_INET;
+    const QString comando = ipv4 ? QStringLiteral("iptables") : QStringLiteral("ip6tables");
+    if (QStandardPaths::findExecutable(comando).isEmpty()) {
+      fMotivo = comando + QStringLiteral(" is not installed");
+      return;
+    }
+    const QString porta =
+        QString::number(ntohs(ipv4 ? reinterpret_cast<const sockaddr_in*>(&local)->sin_port
+                                   : reinterpret_cast<const sockaddr_in6*>(&local)->sin6_port));
+    for (const char* sentido : {"--sport", "--dport"}) {
+      fRemocoes << QStringLiteral("%1 -w -D INPUT -i lo -p tcp %2 %3 -j DROP")
+                       .arg(comando, QString::fromLatin1(sentido), porta);
+      QString insercao = fRemocoes.last();
+      if (!Executar(insercao.replace(QStringLiteral(" -D "), QStringLiteral(" -I ")))) {
+        fMotivo = comando + QStringLiteral(" cannot add a rule here (no root or no netfilter)");
+        return;
+      }
+    }
+    QProcess::startDetached(QStringLiteral("sh"), {"-c", QStringLiteral("sleep 60; ") +
+                                                             fRemocoes.join(QStringLiteral("; "))});
+  }
+  ~RedeMuda() {
+    for (const QString& remocao : fRemocoes) Executar(remocao);
+  }
+  RedeMuda(const RedeMuda&) = delete;
+  RedeMuda& operator=(const RedeMuda&) = delete;
+
+  // Empty when the session's network is silent; otherwise why it could not be made so.
+  const QString& Motivo() const { return fMotivo; }
+
+ private:
+  static bool Executar(const QString& comando) {
+    QProcess processo;
+    processo.start(QStringLiteral("sh"), {"-c", comando});
+    return processo.waitForFinished(30'000) && processo.exitStatus() == QProcess::NormalExit &&
+           processo.exitCode() == 0;
+  }
+
+  QStringList fRemocoes;
+  QString fMotivo;
+};
+
+// A query sent into a network that went silent ends with the lost-session error within about
+// half a minute instead of blocking the window for hours; the next read-only query reconnects.
+TEST(Reconexao, AQueryOverASilentNetworkEndsWithinHalfAMinuteAndTheNextOneReconnects) {
+  TFDConnection conexao;
+  conexao.SetParam("server", banco::Host());
+  conexao.SetParam("port", banco::Porta());
+  conexao.SetParam("user_name", banco::UsuarioLeitura());
+  conexao.SetParam("password", banco::SenhaLeitura());
+  conexao.SetParam("database", banco::Banco());
+  conexao.Open();
+  TFDQuery query(&conexao);
+  query.SetSQL("select 1 as n");
+  QElapsedTimer relogio;
+  QString erro;
+  {
+    const RedeMuda muda(PQsocket(conexao.Handle()));
+    if (!muda.Motivo().isEmpty()) GTEST_SKIP() << muda.Motivo().toStdString();
+    relogio.start();
+    try {
+      query.Open();
+    } catch (const EDatabaseError& e) {
+      erro = e.Message();
+    }
+  }
+  EXPECT_LT(relogio.elapsed(), 40'000);
+  EXPECT_FALSE(erro.isEmpty()) << "the query over the silent network returned";
+  EXPECT_TRUE(conexao.Lost()) << erro.toStdString();
+  query.ReadOnlyCommand = true;
+  query.Open();
+  EXPECT_EQ(query.Fields(0)->AsString(), "1");
 }
 }  // namespace

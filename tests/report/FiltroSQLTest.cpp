@@ -1,3 +1,4 @@
+#include "platform/Exception.h"
 #include "report/EventosFiltroSQL.h"
 #include "tests/support/Banco.h"
 #include "tests/support/ConexaoTeste.h"
@@ -50,8 +51,27 @@ INSTANTIATE_TEST_SUITE_P(
         Traducao{"a statement after a number is text", "P_X=1;delete from par",
                  " and P_X = '1;delete from par' "},
         Traducao{"a comment after a number is text", "P_X=1 --", " and P_X = '1 --' "},
-        Traducao{"names that are no identifiers are dropped",
-                 "1A=1&a b=2&A;drop table par=3&x--=4&\"A\"=5&=6&Ç=7&_ok9=8", " and _ok9 = 8 "}));
+        Traducao{"qualified names", "p.pedcod=5&P_1.P_UF=SP,RJ&_ok9=8",
+                 " and p.pedcod = 5  and P_1.P_UF in ('SP','RJ') and _ok9 = 8 "}));
+
+// A pair whose name is no column name would drop its condition and print every row: the whole
+// filter is refused, naming the pair.
+class RecusaTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RecusaTest, ANameThatIsNoColumnRefusesTheFilterNamingThePair) {
+  const QString par = QString::fromUtf8(GetParam());
+  try {
+    const QString filtro = traduzParametroParaSQL("A=1&" + par + "&B=2");
+    FAIL() << "gave " << filtro.toStdString();
+  } catch (const Exception& e) {
+    EXPECT_TRUE(e.Message().contains(u'"' + par + u'"')) << e.Message().toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Nomes, RecusaTest,
+                         ::testing::Values("1A=1", "a b=2", "A;drop table par=3", "x--=4",
+                                           "\"A\"=5", "=6", "Ç=7", "p.=5", ".pedcod=5",
+                                           "p..pedcod=5", "p .pedcod=5", "a.b.c=5", "p.1a=5"));
 
 // The filter on the real server: hostile values match as data, with and without standard
 // conforming strings.

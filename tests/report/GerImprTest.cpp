@@ -235,6 +235,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ImpressaoJasper{"the employee's row", 7, "(5), (7)", "7"},
                       ImpressaoJasper{"an employee without row", 8, "(7)", "0"}));
 
+// The launch passes an argument list: a value with blanks stays one argument.
+TEST_F(GerImprTest, EachPairReachesTheViewerAsOneArgumentBlanksIncluded) {
+  Layout(1, "romaneio", "J", "S");
+  JavaGravador java;
+  EXPECT_EQ(Executar("P_NOME=JOAO DA SILVA&P_PED=55", Imprimir), mrOk);
+  EXPECT_EQ(java.Argumentos().mid(6), (QStringList{"P_NOME=JOAO DA SILVA", "P_PED=55", "P_USU=0"}));
+}
+
 TEST_F(GerImprTest, PrinterFormatSendsIMPR) {
   Layout(1, "romaneio", "J", "S");
   JavaGravador java;
@@ -257,6 +265,25 @@ TEST_F(GerImprTest, OtherLayoutsHandTheCallerTheFilterAndStartNoViewer) {
   // The caller reads the chosen layout from the current row.
   EXPECT_EQ(fForm->FDQueryLay.FieldByName("gerimprarquivo")->AsString(), "matricial");
   EXPECT_FALSE(java.Lancado());
+}
+
+// A pair the filter cannot hold as asked stops the print: the caller gets no filter that would
+// cover every row.
+TEST_F(GerImprTest, AFilterPairWithANameThatIsNoColumnIsAnErrorAndPrintsNothing) {
+  Layout(1, "matricial", "M", "S");
+  CaixaDeErro caixa;
+  bool abertoDepois = false;
+  const int resultado = Executar("P_PED=55&p-x=5", [&](TFormGerImpr* form) {
+    AceitarCaixaDeErro(caixa);
+    Imprimir(form);
+    abertoDepois = form->isVisible();
+    form->close();
+  });
+  EXPECT_TRUE(caixa.mostrada);
+  EXPECT_TRUE(caixa.texto.contains("\"p-x=5\"")) << caixa.texto.toStdString();
+  EXPECT_TRUE(abertoDepois);
+  EXPECT_EQ(resultado, mrCancel);
+  EXPECT_EQ(fForm->Parametro, "P_PED=55&p-x=5");
 }
 
 TEST_F(GerImprTest, EnterInTheGridPrintsTheRowTheUserMovedTo) {
@@ -345,7 +372,8 @@ TEST_F(GerImprTest, ALayoutCodeBelowOneWarnsAndTheDialogStaysOpen) {
   EXPECT_FALSE(java.Lancado());
 }
 
-TEST_F(GerImprTest, AViewerThatCannotStartIsAWarningAndTheDialogStillCloses) {
+// The caller must not take a print that never started for a printed one.
+TEST_F(GerImprTest, AViewerThatCannotStartIsAWarningAndTheDialogClosesWithoutPrinting) {
   Layout(1, "romaneio", "J", "S");
   JavaGravador java;
   java.SemJava();
@@ -358,7 +386,8 @@ TEST_F(GerImprTest, AViewerThatCannotStartIsAWarningAndTheDialogStillCloses) {
     Imprimir(form);
   });
   EXPECT_EQ(titulo, "Mensagem de Advertência");
-  EXPECT_EQ(resultado, mrOk);
+  EXPECT_EQ(resultado, mrCancel);
+  EXPECT_FALSE(fForm->isVisible());
   EXPECT_FALSE(java.Lancado());
 }
 

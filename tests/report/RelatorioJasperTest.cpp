@@ -32,7 +32,6 @@ TEST(TRelatorioJasper, ParametersKeepTheirOrderAndFormatByKind) {
   relatorio.addParametro("P_DUP", "b");
   EXPECT_EQ(relatorio.ListaParametros(),
             (QStringList{"P_TEXTO=0", "P_NEG=-5", "P_DATA=2024-03-05", "P_DUP=a", "P_DUP=b"}));
-  EXPECT_EQ(relatorio.TextoParametros(), " P_TEXTO=0 P_NEG=-5 P_DATA=2024-03-05 P_DUP=a P_DUP=b");
 }
 
 TEST(TRelatorioVisualizador, FormatTexts) {
@@ -57,9 +56,10 @@ TEST(TRelatorioVisualizador, ExecutarStartsJavaWithTheViewerArgumentsAndDoesNotW
   TRelatorioVisualizador relatorio("zl_trevalis_novo");
   relatorio.addParametro("P_DTDE", QDateTime(QDate(2024, 3, 31), QTime(23, 59)));
   relatorio.addParametro("P_USU", 7);
+  relatorio.addParametro("P_NOME", "JOAO DA SILVA");
   relatorio.executar(tsPDF);
 
-  // The folder of this executable holds a blank: it stays one argument.
+  // The folder of this executable and the name hold blanks: each stays one argument.
   const QStringList esperados{"-jar",
                               Pasta() + "/jasperviewer.jar",
                               "Zelmora",
@@ -67,7 +67,8 @@ TEST(TRelatorioVisualizador, ExecutarStartsJavaWithTheViewerArgumentsAndDoesNotW
                               "PDF",
                               "N",
                               "P_DTDE=2024-03-31",
-                              "P_USU=7"};
+                              "P_USU=7",
+                              "P_NOME=JOAO DA SILVA"};
   EXPECT_EQ(java.Argumentos(), esperados);
   EXPECT_TRUE(java.EmExecucao());
   // executar returned while the viewer still runs, and no child of ours is left to reap.
@@ -115,7 +116,7 @@ TEST(TRelatorioVisualizador, WithoutTheJarOurViewerStartsWithTheSessionInItsEnvi
   qunsetenv("QT_QPA_PLATFORM");
   const QProcessEnvironment ambiente = TRelatorioVisualizador::AmbienteDaSessao();
   const QStringList argumentos =
-      TRelatorioVisualizador::ArgumentosVisualizador("teste_sessao", "", "CSV", "N");
+      TRelatorioVisualizador::ArgumentosVisualizador("teste_sessao", {}, "CSV", "N");
   TRelatorioVisualizador::IniciarVisualizador(argumentos);
   TRelatorioVisualizador relatorio("zl_trevalis_novo");
   relatorio.addParametro("P_DTDE", QDateTime(QDate(2024, 3, 31), QTime(10, 0)));

@@ -105,6 +105,25 @@ ServidorParado::~ServidorParado() {
   ControlarServidor(QStringLiteral("start"));
 }
 
+void ConferirAjustesDeRedeMuda(PGconn* conn) {
+  const std::unique_ptr<PQconninfoOption, decltype(&PQconninfoFree)> opcoes(PQconninfo(conn),
+                                                                            PQconninfoFree);
+  ASSERT_NE(opcoes, nullptr);
+  QStringList ajustes;
+  for (const char* palavra : {"keepalives", "keepalives_idle", "keepalives_interval",
+                              "keepalives_count", "tcp_user_timeout"}) {
+    for (const PQconninfoOption* opcao = opcoes.get(); opcao->keyword; ++opcao) {
+      if (qstrcmp(opcao->keyword, palavra) == 0) {
+        ajustes << QString::fromLatin1(palavra) + u'=' + QString::fromUtf8(opcao->val);
+      }
+    }
+  }
+  // Ten idle seconds, then a probe every five: a silent peer is given up after 30 s, as is data
+  // it never acknowledges.
+  EXPECT_EQ(ajustes, (QStringList{"keepalives=1", "keepalives_idle=10", "keepalives_interval=5",
+                                  "keepalives_count=3", "tcp_user_timeout=30000"}));
+}
+
 QStringList ArgumentosValidos() {
   return {Host(),
           Porta(),

@@ -35,6 +35,10 @@ class ServidorParado {
   ServidorParado& operator=(const ServidorParado&) = delete;
 };
 
+// Checks that libpq holds, for the session, the keepalives and the user timeout that end a query
+// over a silent network within about half a minute (read back with PQconninfo).
+void ConferirAjustesDeRedeMuda(PGconn* conn);
+
 // The seven arguments of a session of the demo's read-only login.
 QStringList ArgumentosValidos();
 }  // namespace banco

@@ -6,6 +6,7 @@
 #include "tests/support/QtGTest.h"
 #include "viewer/ArquivoSaida.h"
 #include "viewer/DefinicaoRelatorio.h"
+#include "viewer/SessaoVisualizador.h"
 #include "viewer/Visualizador.h"
 
 #include <gtest/gtest.h>
@@ -517,6 +518,13 @@ TEST_F(VisualizadorTest, AFailedConnectionIsOneError) {
   EXPECT_EQ(execucao.erro.count('\n'), 1);
   EXPECT_EQ(execucao.saida, QString());
   EXPECT_FALSE(QDir(Documentos()).exists() && !QDir(Documentos()).isEmpty());
+}
+
+// The viewer's session, from the environment, gives up a silent network as the program's does.
+TEST(SessaoVisualizador, GivesUpASilentNetworkWithinHalfAMinute) {
+  TFDConnection conexao;
+  AbrirSessao(conexao, QStringLiteral("Zelmora"));
+  banco::ConferirAjustesDeRedeMuda(conexao.Handle());
 }
 
 // Without a session in the environment, the libpq service named like the connection, from the
