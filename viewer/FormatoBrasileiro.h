@@ -14,6 +14,10 @@ QString Numero(double valor, int decimais, bool milhares);
 // A cell's text in the column's format: texts and whole numbers as they stand, decimals with the
 // column's places. NULL is empty.
 QString Celula(const TColunaDefinicao& coluna, const TCelula& celula, bool milhares);
-// A column's text cut or padded to its width, on its alignment's side.
+// A column's text padded to its width on its alignment's side. A longer text is cut; a number
+// never is, its line grows instead, as a ragged line beats a wrong figure.
 QString Ajustado(const QString& texto, const TColunaDefinicao& coluna);
+// The text on one line: line breaks, tabs and other control characters become a blank each, so a
+// line of fixed columns keeps them.
+QString UmaLinha(QString texto);
 }  // namespace formato

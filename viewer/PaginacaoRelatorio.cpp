@@ -12,6 +12,10 @@ QFont NovaFonte(TEstiloItem estilo) {
   fonte.setPixelSize(estilo == TEstiloItem::Titulo ? 13 : estilo == TEstiloItem::Cabecalho ? 7 : 8);
   fonte.setBold(estilo == TEstiloItem::Titulo || estilo == TEstiloItem::TituloColuna ||
                 estilo == TEstiloItem::Grupo || estilo == TEstiloItem::Total);
+  // Any letter spacing keeps the shaper from joining letters into a ligature ("fi" into one glyph)
+  // that a PDF reader gives back as another character, and unlike no shaping at all it keeps the
+  // kerning. A 64th of a pixel is the least Qt holds.
+  fonte.setLetterSpacing(QFont::AbsoluteSpacing, 1.0 / 64);
   return fonte;
 }
 
@@ -48,6 +52,29 @@ QString Cortado(const QString& texto, TEstiloItem estilo, qreal largura) {
              : medidas.elidedText(texto, Qt::ElideRight, largura);
 }
 
+// A number of n characters never needs more than n of its font's widest digit: separators and
+// the sign are narrower.
+qreal DigitoMaisLargo(TEstiloItem estilo) {
+  qreal largura = 0;
+  for (char16_t digito = u'0'; digito <= u'9'; ++digito) {
+    largura = std::max(largura, MedidasDe(estilo).horizontalAdvance(QChar(digito)));
+  }
+  return largura;
+}
+
+// What a column's characters need in the font they are drawn in: a text at the lines' average
+// character, a number at the widest digit, of the bold totals where it has them; and never less
+// than its title.
+qreal LarguraNatural(const TColunaDefinicao& coluna) {
+  const qreal caractere =
+      coluna.formato == TFormatoColuna::Texto
+          ? MedidasDe(TEstiloItem::Linha).averageCharWidth()
+          : DigitoMaisLargo(coluna.total ? TEstiloItem::Total : TEstiloItem::Linha);
+  return std::max(coluna.largura * caractere,
+                  MedidasDe(TEstiloItem::TituloColuna).horizontalAdvance(coluna.titulo)) +
+         kEspacoColunas;
+}
+
 Qt::Alignment AlinhamentoDe(const TColunaDefinicao& coluna) {
   return coluna.alinhamento == TAlinhamento::Direita ? Qt::AlignRight : Qt::AlignLeft;
 }
@@ -63,6 +90,10 @@ QFont FonteDoEstilo(TEstiloItem estilo) {
   return (*kFontes)[size_t(estilo)];
 }
 
+qreal LarguraDoTexto(const QString& texto, TEstiloItem estilo) {
+  return MedidasDe(estilo).horizontalAdvance(texto);
+}
+
 QString TextoRodape(int pagina, int paginas) {
   return QStringLiteral("Página %1 de %2").arg(pagina).arg(paginas);
 }
@@ -73,22 +104,15 @@ TPaginacaoRelatorio::TPaginacaoRelatorio(std::function<void(const TPagina&)> pag
 void TPaginacaoRelatorio::Iniciar(const TCabecalhoRelatorio& cabecalho,
                                   const QList<TColunaDefinicao>& colunas) {
   fColunas = colunas;
-  // Each column as wide as its characters in the lines' font, and never narrower than its title;
-  // landscape when portrait cannot hold them, and narrower still when even landscape cannot.
-  const qreal caractere = MedidasDe(TEstiloItem::Linha).averageCharWidth();
-  const QFontMetricsF& titulo = MedidasDe(TEstiloItem::TituloColuna);
-  for (const TColunaDefinicao& coluna : colunas) {
-    fLarguras.push_back(
-        std::max(coluna.largura * caractere, titulo.horizontalAdvance(coluna.titulo)) +
-        kEspacoColunas);
-  }
+  // Landscape when portrait cannot hold what the columns need; then the columns share the
+  // printable width in proportion to it, wider than they need or, when even landscape is too
+  // narrow, narrower.
+  for (const TColunaDefinicao& coluna : colunas) fLarguras.push_back(LarguraNatural(coluna));
   const qreal natural = std::accumulate(fLarguras.begin(), fLarguras.end(), 0.0);
   const bool paisagem = natural > kLarguraA4 - 2 * kMargem;
   fPagina.tamanho = paisagem ? QSizeF(kAlturaA4, kLarguraA4) : QSizeF(kLarguraA4, kAlturaA4);
   const qreal util = fPagina.tamanho.width() - 2 * kMargem;
-  if (natural > util) {
-    for (qreal& largura : fLarguras) largura *= util / natural;
-  }
+  for (qreal& largura : fLarguras) largura *= util / natural;
   qreal x = kMargem;
   for (const qreal largura : fLarguras) {
     fX.push_back(x);
@@ -143,7 +167,14 @@ void TPaginacaoRelatorio::Reservar(int linhas) {
 void TPaginacaoRelatorio::Texto(qreal x, qreal largura, const QString& texto, TEstiloItem estilo,
                                 Qt::Alignment alinhamento, std::optional<qreal> y) {
   fPagina.itens.push_back({QRectF(x, y.value_or(fY), largura, AlturaDe(estilo)),
-                           Cortado(texto, estilo, largura), estilo, alinhamento});
+                           Cortado(formato::UmaLinha(texto), estilo, largura), estilo,
+                           alinhamento});
+}
+
+void TPaginacaoRelatorio::Numero(size_t coluna, const QString& numero, TEstiloItem estilo) {
+  fPagina.itens.push_back(
+      {QRectF(fX[coluna], fY, fLarguras[coluna] - kEspacoColunas, AlturaDe(estilo)), numero, estilo,
+       AlinhamentoDe(fColunas[qsizetype(coluna)])});
 }
 
 void TPaginacaoRelatorio::Grupo(const QString& titulo) {
@@ -158,8 +189,12 @@ void TPaginacaoRelatorio::Linha(std::span<const TCelula> celulas) {
   Reservar(1);
   for (size_t i = 0; i < celulas.size(); ++i) {
     const TColunaDefinicao& coluna = fColunas[qsizetype(i)];
-    Texto(fX[i], fLarguras[i] - kEspacoColunas, formato::Celula(coluna, celulas[i], true),
-          TEstiloItem::Linha, AlinhamentoDe(coluna));
+    const QString valor = formato::Celula(coluna, celulas[i], true);
+    if (coluna.formato == TFormatoColuna::Texto) {
+      Texto(fX[i], fLarguras[i] - kEspacoColunas, valor, TEstiloItem::Linha, AlinhamentoDe(coluna));
+    } else {
+      Numero(i, valor, TEstiloItem::Linha);
+    }
   }
   fY += fAlturaLinha;
   ++fLinhas;
@@ -179,8 +214,7 @@ void TPaginacaoRelatorio::Total(const QString& rotulo, std::span<const double> s
   for (size_t i = colunasRotulo; i < somas.size(); ++i) {
     const TColunaDefinicao& coluna = fColunas[qsizetype(i)];
     if (!coluna.total) continue;
-    Texto(fX[i], fLarguras[i] - kEspacoColunas, formato::Numero(somas[i], coluna.decimais, true),
-          TEstiloItem::Total, AlinhamentoDe(coluna));
+    Numero(i, formato::Numero(somas[i], coluna.decimais, true), TEstiloItem::Total);
   }
   fY += fAlturaLinha;
 }

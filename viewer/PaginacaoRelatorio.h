@@ -33,14 +33,18 @@ struct TPagina {
 // The font of each style: the layout measures with it and the painters draw with it, in pixel
 // sizes, since a point of the layout is one pixel of a painter scaled to 72 per inch.
 QFont FonteDoEstilo(TEstiloItem estilo);
+// How wide a text is in its style's font, as the layout measures it.
+qreal LarguraDoTexto(const QString& texto, TEstiloItem estilo);
 QString TextoRodape(int pagina, int paginas);
 
 // The one page layout of the preview, the PDF and the printer. As an output, it takes the report
 // as it streams and hands each page over as soon as nothing more goes on it, so a report of any
-// length costs one page of memory. A4 portrait, or landscape when the columns need the room (and
-// scaled down when even that is too narrow); on every page the header and the column titles;
-// numbers on the right, texts cut with an ellipsis inside their column; a group heading never
-// alone at the foot of a page; a report without lines gets "Nenhum registro".
+// length costs one page of memory. A4 portrait, or landscape when the columns need the room; the
+// columns share the whole printable width in proportion to what their characters need; on every
+// page the header and the column titles; numbers on the right and always whole (one wider than
+// its column is left to the painter to condense), texts on one line and cut with an ellipsis
+// only beyond their column; a group heading never alone at the foot of a page; a report without
+// lines gets "Nenhum registro".
 class TPaginacaoRelatorio : public TSaidaRelatorio {
  public:
   explicit TPaginacaoRelatorio(std::function<void(const TPagina&)> paginaPronta);
@@ -59,6 +63,8 @@ class TPaginacaoRelatorio : public TSaidaRelatorio {
   // A text cut to its box, on the current line unless `y` says otherwise.
   void Texto(qreal x, qreal largura, const QString& texto, TEstiloItem estilo,
              Qt::Alignment alinhamento, std::optional<qreal> y = std::nullopt);
+  // A number whole in the box of a column, on the current line: a cut figure is a wrong one.
+  void Numero(size_t coluna, const QString& numero, TEstiloItem estilo);
   void EntregarPagina();
 
   std::function<void(const TPagina&)> fPaginaPronta;
