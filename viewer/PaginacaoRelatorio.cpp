@@ -12,10 +12,11 @@ QFont NovaFonte(TEstiloItem estilo) {
   fonte.setPixelSize(estilo == TEstiloItem::Titulo ? 13 : estilo == TEstiloItem::Cabecalho ? 7 : 8);
   fonte.setBold(estilo == TEstiloItem::Titulo || estilo == TEstiloItem::TituloColuna ||
                 estilo == TEstiloItem::Grupo || estilo == TEstiloItem::Total);
-  // Any letter spacing keeps the shaper from joining letters into a ligature ("fi" into one glyph)
-  // that a PDF reader gives back as another character, and unlike no shaping at all it keeps the
-  // kerning. A 64th of a pixel is the least Qt holds.
-  fonte.setLetterSpacing(QFont::AbsoluteSpacing, 1.0 / 64);
+  // A letter spacing, even the normal 100 %, keeps Qt's shaper from joining letters into a
+  // ligature ("fi" into one glyph) that a PDF reader gives back as another character. Unlike no
+  // shaping at all it keeps the kerning, and unlike an absolute spacing it widens nothing, on no
+  // device.
+  fonte.setLetterSpacing(QFont::PercentageSpacing, 100);
   return fonte;
 }
 
@@ -88,10 +89,6 @@ QFont FonteDoEstilo(TEstiloItem estilo) {
     return fontes;
   }();
   return (*kFontes)[size_t(estilo)];
-}
-
-qreal LarguraDoTexto(const QString& texto, TEstiloItem estilo) {
-  return MedidasDe(estilo).horizontalAdvance(texto);
 }
 
 QString TextoRodape(int pagina, int paginas) {

@@ -33,8 +33,6 @@ struct TPagina {
 // The font of each style: the layout measures with it and the painters draw with it, in pixel
 // sizes, since a point of the layout is one pixel of a painter scaled to 72 per inch.
 QFont FonteDoEstilo(TEstiloItem estilo);
-// How wide a text is in its style's font, as the layout measures it.
-qreal LarguraDoTexto(const QString& texto, TEstiloItem estilo);
 QString TextoRodape(int pagina, int paginas);
 
 // The one page layout of the preview, the PDF and the printer. As an output, it takes the report

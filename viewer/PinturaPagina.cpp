@@ -1,20 +1,31 @@
 #include "viewer/PinturaPagina.h"
 
 #include <QPainter>
+#include <QTextLayout>
 
 namespace {
+// An item's text in the painter's font, centred on its box's height. The text is shaped once, for
+// its width and its drawing: shaping is most of what painting a page costs.
 void Escrever(QPainter& pintor, const TItemPagina& item) {
-  const int jeito = int(item.alinhamento | Qt::AlignVCenter) | Qt::TextSingleLine;
-  const qreal largura = LarguraDoTexto(item.texto, item.estilo);
-  if (largura <= item.caixa.width()) {
-    pintor.drawText(item.caixa, jeito, item.texto);
+  if (item.texto.isEmpty()) return;
+  QTextLayout texto(item.texto, pintor.font(), pintor.device());
+  texto.beginLayout();
+  const QTextLine linha = texto.createLine();
+  texto.endLayout();
+  const QRectF& caixa = item.caixa;
+  // Only a number comes wider than its box (the layout cuts texts): condensed into it, never cut.
+  const qreal escala = std::min(1.0, caixa.width() / linha.naturalTextWidth());
+  const qreal sobra = caixa.width() - linha.naturalTextWidth() * escala;
+  const QPointF inicio(caixa.left() + (item.alinhamento & Qt::AlignRight ? sobra : 0),
+                       caixa.top() + (caixa.height() - linha.height()) / 2);
+  if (escala == 1) {
+    texto.draw(&pintor, inicio);
     return;
   }
-  // Only a number comes wider than its box (texts come cut): condensed into it, never cut.
   pintor.save();
-  pintor.translate(item.caixa.left(), 0);
-  pintor.scale(item.caixa.width() / largura, 1);
-  pintor.drawText(QRectF(0, item.caixa.top(), largura, item.caixa.height()), jeito, item.texto);
+  pintor.translate(inicio);
+  pintor.scale(escala, 1);
+  texto.draw(&pintor, QPointF());
   pintor.restore();
 }
 }  // namespace
