@@ -192,12 +192,14 @@ TEST_P(LarguraPaginaTest, TheColumnsSpanThePrintableWidth) {
   const TPagina& pagina = paginas.Concluir().front();
   EXPECT_NEAR(pagina.tamanho.width(), GetParam().larguraPagina, 0.01);
   const qreal margem = pagina.rodape.left();
+  for (const TItemPagina& item : pagina.itens) {
+    EXPECT_LE(item.caixa.right(), pagina.tamanho.width() - margem);
+  }
+  // The last column ends at the right margin, less the blank kept between columns.
   qreal direita = 0;
   for (const TItemPagina* item : Itens(pagina, TEstiloItem::Linha)) {
     direita = std::max(direita, item->caixa.right());
   }
-  // The last column ends at the right margin, less the blank kept between columns.
-  EXPECT_LE(direita, pagina.tamanho.width() - margem);
   EXPECT_GT(direita, pagina.tamanho.width() - margem - 10);
 }
 
