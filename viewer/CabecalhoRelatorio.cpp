@@ -2,6 +2,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/db/RowStream.h"
+#include "viewer/FormatoBrasileiro.h"
 
 namespace {
 // The description of a code: the first column of the first row, or empty when there is none.
@@ -60,8 +61,9 @@ TCabecalhoRelatorio MontarCabecalho(const TDefinicaoRelatorio& definicao,
   TCabecalhoRelatorio cabecalho{definicao.titulo, {}};
   for (const TParametroDefinicao& parametro : definicao.parametros) {
     if (parametro.rotulo.isEmpty()) continue;
-    cabecalho.linhas.append(parametro.rotulo + QStringLiteral(": ") +
-                            TextoDoValor(parametro, valores.Valor(parametro.nome), conexao));
+    cabecalho.linhas.append(
+        formato::UmaLinha(parametro.rotulo + QStringLiteral(": ") +
+                          TextoDoValor(parametro, valores.Valor(parametro.nome), conexao)));
   }
   cabecalho.linhas.append(QStringLiteral("Emitido em: ") +
                           quando.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));

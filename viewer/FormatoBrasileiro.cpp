@@ -31,8 +31,19 @@ QString Celula(const TColunaDefinicao& coluna, const TCelula& celula, bool milha
 }
 
 QString Ajustado(const QString& texto, const TColunaDefinicao& coluna) {
-  const QString cortado = texto.left(coluna.largura);
+  const QString cortado =
+      coluna.formato == TFormatoColuna::Texto ? texto.left(coluna.largura) : texto;
   return coluna.alinhamento == TAlinhamento::Direita ? cortado.rightJustified(coluna.largura)
                                                      : cortado.leftJustified(coluna.largura);
+}
+
+QString UmaLinha(QString texto) {
+  for (QChar& caractere : texto) {
+    if (caractere.category() == QChar::Other_Control || caractere == QChar::LineSeparator ||
+        caractere == QChar::ParagraphSeparator) {
+      caractere = u' ';
+    }
+  }
+  return texto;
 }
 }  // namespace formato

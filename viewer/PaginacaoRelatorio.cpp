@@ -12,6 +12,11 @@ QFont NovaFonte(TEstiloItem estilo) {
   fonte.setPixelSize(estilo == TEstiloItem::Titulo ? 13 : estilo == TEstiloItem::Cabecalho ? 7 : 8);
   fonte.setBold(estilo == TEstiloItem::Titulo || estilo == TEstiloItem::TituloColuna ||
                 estilo == TEstiloItem::Grupo || estilo == TEstiloItem::Total);
+  // A letter spacing, even the normal 100 %, keeps Qt's shaper from joining letters into a
+  // ligature ("fi" into one glyph) that a PDF reader gives back as another character. Unlike no
+  // shaping at all it keeps the kerning, and unlike an absolute spacing it widens nothing, on no
+  // device.
+  fonte.setLetterSpacing(QFont::PercentageSpacing, 100);
   return fonte;
 }
 
@@ -48,6 +53,29 @@ QString Cortado(const QString& texto, TEstiloItem estilo, qreal largura) {
              : medidas.elidedText(texto, Qt::ElideRight, largura);
 }
 
+// A number of n characters never needs more than n of its font's widest digit: separators and
+// the sign are narrower.
+qreal DigitoMaisLargo(TEstiloItem estilo) {
+  qreal largura = 0;
+  for (char16_t digito = u'0'; digito <= u'9'; ++digito) {
+    largura = std::max(largura, MedidasDe(estilo).horizontalAdvance(QChar(digito)));
+  }
+  return largura;
+}
+
+// What a column's characters need in the font they are drawn in: a text at the lines' average
+// character, a number at the widest digit, of the bold totals where it has them; and never less
+// than its title.
+qreal LarguraNatural(const TColunaDefinicao& coluna) {
+  const qreal caractere =
+      coluna.formato == TFormatoColuna::Texto
+          ? MedidasDe(TEstiloItem::Linha).averageCharWidth()
+          : DigitoMaisLargo(coluna.total ? TEstiloItem::Total : TEstiloItem::Linha);
+  return std::max(coluna.largura * caractere,
+                  MedidasDe(TEstiloItem::TituloColuna).horizontalAdvance(coluna.titulo)) +
+         kEspacoColunas;
+}
+
 Qt::Alignment AlinhamentoDe(const TColunaDefinicao& coluna) {
   return coluna.alinhamento == TAlinhamento::Direita ? Qt::AlignRight : Qt::AlignLeft;
 }
@@ -68,21 +96,15 @@ QString TextoRodape(int pagina, int paginas) {
 }
 
 TFolhaColunas DisporColunas(const QList<TColunaDefinicao>& colunas) {
-  // Each column as wide as its characters in the lines' font, and never narrower than its title.
+  // Landscape when portrait cannot hold what the columns need; then the columns share the
+  // printable width in proportion to it, wider than they need or, when even landscape is too
+  // narrow, narrower.
   TFolhaColunas folha{QSizeF(kLarguraA4, kAlturaA4), kMargem, {}};
-  const qreal caractere = MedidasDe(TEstiloItem::Linha).averageCharWidth();
-  const QFontMetricsF& titulo = MedidasDe(TEstiloItem::TituloColuna);
-  for (const TColunaDefinicao& coluna : colunas) {
-    folha.larguras.push_back(
-        std::max(coluna.largura * caractere, titulo.horizontalAdvance(coluna.titulo)) +
-        kEspacoColunas);
-  }
+  for (const TColunaDefinicao& coluna : colunas) folha.larguras.push_back(LarguraNatural(coluna));
   const qreal natural = std::accumulate(folha.larguras.begin(), folha.larguras.end(), 0.0);
   if (natural > kLarguraA4 - 2 * kMargem) folha.tamanho.transpose();
   const qreal util = folha.tamanho.width() - 2 * kMargem;
-  if (natural > util) {
-    for (qreal& largura : folha.larguras) largura *= util / natural;
-  }
+  for (qreal& largura : folha.larguras) largura *= util / natural;
   return folha;
 }
 
@@ -156,7 +178,14 @@ void TPaginacaoRelatorio::Reservar(int linhas) {
 void TPaginacaoRelatorio::Texto(qreal x, qreal largura, const QString& texto, TEstiloItem estilo,
                                 Qt::Alignment alinhamento, std::optional<qreal> y) {
   fPagina.itens.push_back({QRectF(x, y.value_or(fY), largura, AlturaDe(estilo)),
-                           Cortado(texto, estilo, largura), estilo, alinhamento});
+                           Cortado(formato::UmaLinha(texto), estilo, largura), estilo,
+                           alinhamento});
+}
+
+void TPaginacaoRelatorio::Numero(size_t coluna, const QString& numero, TEstiloItem estilo) {
+  fPagina.itens.push_back(
+      {QRectF(fX[coluna], fY, fLarguras[coluna] - kEspacoColunas, AlturaDe(estilo)), numero, estilo,
+       AlinhamentoDe(fColunas[qsizetype(coluna)])});
 }
 
 void TPaginacaoRelatorio::Grupo(const QString& titulo) {
@@ -171,8 +200,12 @@ void TPaginacaoRelatorio::Linha(std::span<const TCelula> celulas) {
   Reservar(1);
   for (size_t i = 0; i < celulas.size(); ++i) {
     const TColunaDefinicao& coluna = fColunas[qsizetype(i)];
-    Texto(fX[i], fLarguras[i] - kEspacoColunas, formato::Celula(coluna, celulas[i], true),
-          TEstiloItem::Linha, AlinhamentoDe(coluna));
+    const QString valor = formato::Celula(coluna, celulas[i], true);
+    if (coluna.formato == TFormatoColuna::Texto) {
+      Texto(fX[i], fLarguras[i] - kEspacoColunas, valor, TEstiloItem::Linha, AlinhamentoDe(coluna));
+    } else {
+      Numero(i, valor, TEstiloItem::Linha);
+    }
   }
   fY += fAlturaLinha;
   ++fLinhas;
@@ -192,8 +225,7 @@ void TPaginacaoRelatorio::Total(const QString& rotulo, std::span<const TDecimalE
   for (size_t i = colunasRotulo; i < somas.size(); ++i) {
     const TColunaDefinicao& coluna = fColunas[qsizetype(i)];
     if (!coluna.total) continue;
-    Texto(fX[i], fLarguras[i] - kEspacoColunas, formato::Numero(somas[i], true), TEstiloItem::Total,
-          AlinhamentoDe(coluna));
+    Numero(i, formato::Numero(somas[i], true), TEstiloItem::Total);
   }
   fY += fAlturaLinha;
   if (nota.isEmpty()) return;

@@ -36,8 +36,8 @@ QFont FonteDoEstilo(TEstiloItem estilo);
 QString TextoRodape(int pagina, int paginas);
 
 // How a report's columns sit on A4: portrait, or landscape when portrait cannot hold them at the
-// widths the lines' font needs; each column narrowed in proportion when even landscape cannot.
-// The pages and the Word document take the same decision from here.
+// widths their fonts need; the columns share the whole printable width in proportion to those
+// widths. The pages and the Word document take the same decision from here.
 struct TFolhaColunas {
   QSizeF tamanho;               // the page, in points
   qreal margem;                 // the blank on every side, in points
@@ -50,10 +50,12 @@ qsizetype ColunasDoRotulo(const QList<TColunaDefinicao>& colunas);
 
 // The one page layout of the preview, the PDF and the printer. As an output, it takes the report
 // as it streams and hands each page over as soon as nothing more goes on it, so a report of any
-// length costs one page of memory. A4 portrait, or landscape when the columns need the room (and
-// scaled down when even that is too narrow); on every page the header and the column titles;
-// numbers on the right, texts cut with an ellipsis inside their column; a group heading never
-// alone at the foot of a page; a report without lines gets "Nenhum registro".
+// length costs one page of memory. A4 portrait, or landscape when the columns need the room; the
+// columns share the whole printable width in proportion to what their characters need; on every
+// page the header and the column titles; numbers on the right and always whole (one wider than
+// its column is left to the painter to condense), texts on one line and cut with an ellipsis
+// only beyond their column; a group heading never alone at the foot of a page; a report without
+// lines gets "Nenhum registro".
 class TPaginacaoRelatorio : public TSaidaRelatorio {
  public:
   explicit TPaginacaoRelatorio(std::function<void(const TPagina&)> paginaPronta);
@@ -73,6 +75,8 @@ class TPaginacaoRelatorio : public TSaidaRelatorio {
   // A text cut to its box, on the current line unless `y` says otherwise.
   void Texto(qreal x, qreal largura, const QString& texto, TEstiloItem estilo,
              Qt::Alignment alinhamento, std::optional<qreal> y = std::nullopt);
+  // A number whole in the box of a column, on the current line: a cut figure is a wrong one.
+  void Numero(size_t coluna, const QString& numero, TEstiloItem estilo);
   void EntregarPagina();
 
   std::function<void(const TPagina&)> fPaginaPronta;

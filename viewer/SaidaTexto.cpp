@@ -3,10 +3,11 @@
 #include "viewer/FormatoBrasileiro.h"
 
 void TSaidaTexto::EscreverLinha(const QString& linha) {
+  const QString plana = formato::UmaLinha(linha);
   // No blanks left at the end of a line.
-  qsizetype fim = linha.size();
-  while (fim > 0 && linha[fim - 1] == u' ') --fim;
-  Escrever(linha.left(fim) + u'\n');
+  qsizetype fim = plana.size();
+  while (fim > 0 && plana[fim - 1] == u' ') --fim;
+  Escrever(plana.left(fim) + u'\n');
 }
 
 void TSaidaTexto::Iniciar(const TCabecalhoRelatorio& cabecalho,

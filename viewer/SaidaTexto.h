@@ -3,7 +3,8 @@
 #include "viewer/SaidaArquivo.h"
 
 // Plain text in fixed columns, each as wide as the definition says and one blank apart: texts on
-// the left, numbers on the right in the Brazilian format; a longer value is cut.
+// the left, numbers on the right in the Brazilian format; a longer text is cut, a longer number
+// pushes the rest of its line to the right. Each line of the report is one line of the file.
 class TSaidaTexto : public TSaidaArquivo {
  public:
   using TSaidaArquivo::TSaidaArquivo;

@@ -1,9 +1,13 @@
 // The page layout on a small report fed by hand: where lines, headings and totals fall.
 #include "viewer/PaginacaoRelatorio.h"
 
+#include "tests/support/Poppler.h"
+#include "viewer/SaidaPaginada.h"
+
 #include <gtest/gtest.h>
 
 #include <QFontMetricsF>
+#include <QTemporaryDir>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,26 +18,40 @@ const QList<TColunaDefinicao> kColunas = {
     {"descricao", "Descrição", 20, TAlinhamento::Esquerda, TFormatoColuna::Texto, 0, false},
     {"quantidade", "Quantidade", 12, TAlinhamento::Direita, TFormatoColuna::Decimal, 3, true}};
 
+// As wide as the stock report's.
+const QList<TColunaDefinicao> kColunasEstoque = {
+    {"codigo", "Código", 10, TAlinhamento::Direita, TFormatoColuna::Inteiro, 0, false},
+    {"descricao", "Descrição", 60, TAlinhamento::Esquerda, TFormatoColuna::Texto, 0, false},
+    {"quantidade", "Quantidade", 16, TAlinhamento::Direita, TFormatoColuna::Decimal, 3, true}};
+
 const TCabecalhoRelatorio kCabecalho{"Posição de Estoque",
                                      {"Empresa: Todas", "Fornecedor: 10 - Fornecedor Dez",
                                       "Usuário: 7", "Emitido em: 31/03/2024 10:00:00"}};
 
-// Feeds a report to the layout and keeps the pages it hands over.
-class Paginas {
+// Feeds a report to an output by hand: one code, one description and one quantity a line.
+class Relatorio {
  public:
-  explicit Paginas(const QList<TColunaDefinicao>& colunas = kColunas)
-      : fPaginacao([this](const TPagina& pagina) { fPaginas.push_back(pagina); }) {
-    fPaginacao.Iniciar(kCabecalho, colunas);
+  explicit Relatorio(TSaidaRelatorio& saida) : fSaida(saida) {}
+  void Iniciar(const QList<TColunaDefinicao>& colunas) { fSaida.Iniciar(kCabecalho, colunas); }
+  void Linha(const std::string& descricao = "Arroz", const std::string& quantidade = "2.5") {
+    const TCelula celulas[] = {{"100"}, {descricao}, {quantidade}};
+    fSaida.Linha(celulas);
   }
-  void Linha(const std::string& descricao = "Arroz") {
-    const TCelula celulas[] = {{"100"}, {descricao}, {"2.5"}};
-    fPaginacao.Linha(celulas);
+  void Grupo(const QString& titulo) { fSaida.Grupo(titulo); }
+  void Total(const QString& rotulo, const std::string& soma = "12.5") {
+    const TDecimalExato somas[] = {TDecimalExato(), TDecimalExato(), *TDecimalExato::Ler(soma, 3)};
+    fSaida.Total(rotulo, somas, QString());
   }
-  void Grupo(const QString& titulo) { fPaginacao.Grupo(titulo); }
-  void Total(const QString& rotulo) {
-    const TDecimalExato somas[] = {TDecimalExato(), TDecimalExato(),
-                                   *TDecimalExato::Ler("12.5", 3)};
-    fPaginacao.Total(rotulo, somas, QString());
+
+ private:
+  TSaidaRelatorio& fSaida;
+};
+
+// The layout's pages of a report fed by hand.
+class Paginas : public Relatorio {
+ public:
+  explicit Paginas(const QList<TColunaDefinicao>& colunas = kColunas) : Relatorio(fPaginacao) {
+    Iniciar(colunas);
   }
   const std::vector<TPagina>& Concluir() {
     fPaginacao.Concluir();
@@ -42,7 +60,7 @@ class Paginas {
 
  private:
   std::vector<TPagina> fPaginas;
-  TPaginacaoRelatorio fPaginacao;
+  TPaginacaoRelatorio fPaginacao{[this](const TPagina& pagina) { fPaginas.push_back(pagina); }};
 };
 
 std::vector<const TItemPagina*> Itens(const TPagina& pagina, TEstiloItem estilo) {
@@ -154,15 +172,93 @@ TEST(PaginacaoRelatorioTest, ALongDescriptionIsCutInsideItsColumn) {
   EXPECT_EQ(celulas[2]->alinhamento, Qt::AlignRight);
 }
 
-TEST(PaginacaoRelatorioTest, ColumnsTooWideForPortraitTurnThePageAndStillFit) {
-  QList<TColunaDefinicao> largas = kColunas;
-  largas[1].largura = 150;
-  Paginas paginas(largas);
+// Columns narrower or wider than a portrait page, laid out across its printable width.
+struct CasoPagina {
+  const char* nome;
+  int larguraDescricao;  // in characters
+  qreal larguraPagina;   // A4, upright or on its side
+};
+void PrintTo(const CasoPagina& caso, std::ostream* os) {
+  *os << caso.nome;
+}
+
+class LarguraPaginaTest : public ::testing::TestWithParam<CasoPagina> {};
+
+TEST_P(LarguraPaginaTest, TheColumnsSpanThePrintableWidth) {
+  QList<TColunaDefinicao> colunas = kColunas;
+  colunas[1].largura = GetParam().larguraDescricao;
+  Paginas paginas(colunas);
   paginas.Linha();
-  const std::vector<TPagina>& feitas = paginas.Concluir();
-  EXPECT_NEAR(feitas[0].tamanho.width(), 841.89, 0.01);  // A4 on its side
-  for (const TItemPagina& item : feitas[0].itens) {
-    EXPECT_LE(item.caixa.right(), feitas[0].tamanho.width());
+  const TPagina& pagina = paginas.Concluir().front();
+  EXPECT_NEAR(pagina.tamanho.width(), GetParam().larguraPagina, 0.01);
+  const qreal margem = pagina.rodape.left();
+  for (const TItemPagina& item : pagina.itens) {
+    EXPECT_LE(item.caixa.right(), pagina.tamanho.width() - margem);
+  }
+  // The last column ends at the right margin, less the blank kept between columns.
+  qreal direita = 0;
+  for (const TItemPagina* item : Itens(pagina, TEstiloItem::Linha)) {
+    direita = std::max(direita, item->caixa.right());
+  }
+  EXPECT_GT(direita, pagina.tamanho.width() - margem - 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, LarguraPaginaTest,
+                         ::testing::Values(CasoPagina{"narrow_on_portrait", 20, 595.28},
+                                           CasoPagina{"too_wide_for_portrait", 150, 841.89}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+// A line and the total under it, as pdftotext reads them back from the PDF.
+struct CasoInteiro {
+  const char* nome;
+  std::string descricao;
+  std::string quantidade;
+  std::string soma;
+  QStringList linhas;
+};
+void PrintTo(const CasoInteiro& caso, std::ostream* os) {
+  *os << caso.nome;
+}
+
+class InteiroTest : public ::testing::TestWithParam<CasoInteiro> {};
+
+// Numbers are never cut, whatever their width; a text is cut only beyond its column's real width.
+TEST_P(InteiroTest, ThePdfShowsTheValueWhole) {
+  const QTemporaryDir pasta;
+  const QString pdf = pasta.filePath("relatorio.pdf");
+  {
+    const std::unique_ptr<TSaidaRelatorio> saida = CriarSaidaPdf(pdf);
+    Relatorio relatorio(*saida);
+    relatorio.Iniciar(kColunasEstoque);
+    relatorio.Linha(GetParam().descricao, GetParam().quantidade);
+    relatorio.Total("Total geral", GetParam().soma);
+    saida->Concluir();
+  }
+  const QStringList linhas = LinhasDoPdf(pdf);
+  for (const QString& esperada : GetParam().linhas) {
+    EXPECT_TRUE(linhas.contains(esperada)) << esperada.toStdString() << "\n"
+                                           << linhas.join(u'\n').toStdString();
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, InteiroTest,
+    ::testing::Values(CasoInteiro{"description_of_52_characters",
+                                  "BISCOITO RECHEADO CHOCOLATE COM MORANGO PACOTE 140GR",
+                                  "2.5",
+                                  "2.5",
+                                  {"100 BISCOITO RECHEADO CHOCOLATE COM MORANGO PACOTE 140GR 2,500",
+                                   "Total geral 2,500"}},
+                      CasoInteiro{"huge_quantity",
+                                  "Arroz",
+                                  "1234567890.123",
+                                  "1234567890.123",
+                                  {"100 Arroz 1.234.567.890,123", "Total geral 1.234.567.890,123"}},
+                      CasoInteiro{"bold_total_wider_than_its_column",
+                                  "Arroz",
+                                  "98765432109.876",
+                                  "100000000000000000000",
+                                  {"100 Arroz 98.765.432.109,876",
+                                   "Total geral 100.000.000.000.000.000.000,000"}}),
+    [](const auto& info) { return std::string(info.param.nome); });
 }  // namespace

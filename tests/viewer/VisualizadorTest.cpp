@@ -3,6 +3,7 @@
 #include "tests/support/Banco.h"
 #include "tests/support/CasaTemporaria.h"
 #include "tests/support/Modal.h"
+#include "tests/support/Poppler.h"
 #include "tests/support/QtGTest.h"
 #include "viewer/ArquivoSaida.h"
 #include "viewer/DefinicaoRelatorio.h"
@@ -51,6 +52,21 @@ insert into movest values
   (8, 100, 1, '2024-04-10', 100);
 )SQL";
 
+// Values at the edge of what a column holds, all of supplier 30 (whose name has the "fi" a bold
+// font can join into one glyph): a huge quantity under a description with a line break, and a
+// description of 52 characters whose quantity brings the total to 18 characters.
+const QString kBancoLimites = QStringLiteral("trevalis_relatorio_limites");
+const char* const kFixtureLimites = R"SQL(
+insert into par (parcod, pardes, parmuncod) values (1, 'Empresa Um', 1),
+  (30, 'Panificadora Pão Quente', 1);
+insert into emp values (1);
+insert into forn values (30);
+insert into pro values (500, E'LINHA UM\nLINHA DOIS', null, 30, 1, 1, 1, 1, 1),
+  (600, 'BISCOITO RECHEADO CHOCOLATE COM MORANGO PACOTE 140GR', null, 30, 1, 1, 1, 1, 1);
+insert into movest values (1, 500, 1, '2024-03-01', 1234567890.123),
+  (2, 600, 1, '2024-03-01', 98765432109.876);
+)SQL";
+
 QString Pasta() {
   return QCoreApplication::applicationDirPath();
 }
@@ -70,23 +86,26 @@ struct Execucao {
 
 class VisualizadorTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    banco::ExecutarComoAdmin("drop database if exists " + kBanco);
-    banco::ExecutarComoAdmin("create database " + kBanco + " template template0 encoding 'UTF8'");
+  static void SetUpTestSuite() { CriarBanco(kBanco, kFixture); }
+  static void TearDownTestSuite() { ApagarBanco(kBanco); }
+
+  static void CriarBanco(const QString& nome, const char* fixture) {
+    ApagarBanco(nome);
+    banco::ExecutarComoAdmin("create database " + nome + " template template0 encoding 'UTF8'");
     QFile esquema(QStringLiteral(TREVALIS_SOURCE_DIR "/demo/schema.sql"));
     ASSERT_TRUE(esquema.open(QIODevice::ReadOnly));
-    banco::ExecutarComoAdmin(QString::fromUtf8(esquema.readAll()), kBanco);
-    banco::ExecutarComoAdmin(QString::fromUtf8(kFixture), kBanco);
+    banco::ExecutarComoAdmin(QString::fromUtf8(esquema.readAll()), nome);
+    banco::ExecutarComoAdmin(QString::fromUtf8(fixture), nome);
   }
-  static void TearDownTestSuite() {
-    banco::ExecutarComoAdmin("drop database if exists " + kBanco + " with (force)");
+  static void ApagarBanco(const QString& nome) {
+    banco::ExecutarComoAdmin("drop database if exists " + nome + " with (force)");
   }
 
   // The viewer as a process without a screen, with its documents folder in a temporary home.
   Execucao Rodar(const QStringList& argumentos, const QString& porta = banco::Porta()) {
     QProcessEnvironment ambiente = AmbienteSemTela();
     ambiente.insert("PGPORT", porta);
-    ambiente.insert("PGDATABASE", kBanco);
+    ambiente.insert("PGDATABASE", fBanco);
     return Rodar(argumentos, ambiente);
   }
 
@@ -164,6 +183,7 @@ class VisualizadorTest : public ::testing::Test {
   }
 
   QTemporaryDir fCasa;
+  QString fBanco = kBanco;
 };
 
 struct CasoEstoque {
@@ -461,15 +481,6 @@ INSTANTIATE_TEST_SUITE_P(
                  "teste_total_grande"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
-// What a program of poppler-utils prints about a file.
-QString Poppler(const QString& programa, const QStringList& argumentos) {
-  QProcess processo;
-  processo.start(programa, argumentos);
-  EXPECT_TRUE(processo.waitForFinished(60000)) << programa.toStdString();
-  EXPECT_EQ(processo.exitCode(), 0) << processo.readAllStandardError().toStdString();
-  return QString::fromUtf8(processo.readAllStandardOutput());
-}
-
 TEST_F(VisualizadorTest, PdfReadsBackWithItsLinesTotalsTitleAndEmbeddedFonts) {
   const Execucao execucao = Estoque("PDF", {"P_AGRUP=1"});
   ASSERT_EQ(execucao.codigo, 0) << execucao.erro.toStdString();
@@ -477,10 +488,7 @@ TEST_F(VisualizadorTest, PdfReadsBackWithItsLinesTotalsTitleAndEmbeddedFonts) {
   EXPECT_TRUE(pdf.startsWith(Documentos() + "/zl_trevalis_novo-")) << pdf.toStdString();
   EXPECT_TRUE(pdf.endsWith(".pdf"));
 
-  QStringList linhas;
-  for (const QString& linha : Poppler("pdftotext", {"-layout", pdf, "-"}).split('\n')) {
-    linhas.append(linha.simplified());
-  }
+  const QStringList linhas = LinhasDoPdf(pdf);
   for (const char* esperada :
        {"Posição de Estoque", "Fornecedor: 10 - Fornecedor Dez", "100 Arroz 12,500",
         "200 Feijão 0,000", "Total do fornecedor 12,500", "Fornecedor: 20 - Fornecedor; \"Vinte\"",
@@ -499,6 +507,76 @@ TEST_F(VisualizadorTest, PdfReadsBackWithItsLinesTotalsTitleAndEmbeddedFonts) {
     EXPECT_EQ(campos[campos.size() - 5], "yes") << fonte.toStdString();
   }
 }
+
+// A report of the edge values in a format, and lines it must hold as a reader reads them back.
+struct CasoLimite {
+  const char* nome;
+  const char* formato;  // TXT or PDF
+  QStringList pecas;
+  QStringList linhas;  // blanks collapsed
+};
+void PrintTo(const CasoLimite& caso, std::ostream* os) {
+  *os << caso.nome;
+}
+
+class LimiteTest : public VisualizadorTest, public ::testing::WithParamInterface<CasoLimite> {
+ protected:
+  LimiteTest() { fBanco = kBancoLimites; }
+  static void SetUpTestSuite() { CriarBanco(kBancoLimites, kFixtureLimites); }
+  static void TearDownTestSuite() { ApagarBanco(kBancoLimites); }
+};
+
+// Every figure whole, every line of text on one line, every word as written.
+TEST_P(LimiteTest, ValuesReadBackWholeAndOnTheirLines) {
+  const Execucao execucao = Estoque(GetParam().formato, GetParam().pecas);
+  ASSERT_EQ(execucao.codigo, 0) << execucao.erro.toStdString();
+  const QString arquivo = execucao.saida.trimmed();
+  QStringList linhas;
+  if (arquivo.endsWith(".pdf")) {
+    linhas = LinhasDoPdf(arquivo);
+  } else {
+    for (const QString& linha : QString::fromUtf8(Conteudo(arquivo)).split(u'\n')) {
+      linhas.append(linha.simplified());
+    }
+  }
+  for (const QString& esperada : GetParam().linhas) {
+    EXPECT_TRUE(linhas.contains(esperada)) << esperada.toStdString() << "\n"
+                                           << linhas.join(u'\n').toStdString();
+  }
+}
+
+const QString kBiscoito =
+    "600 BISCOITO RECHEADO CHOCOLATE COM MORANGO PACOTE 140GR 98.765.432.109,876";
+const QString kLinhaDupla = "500 LINHA UM LINHA DOIS 1.234.567.890,123";
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, LimiteTest,
+    ::testing::Values(
+        CasoLimite{
+            "txt_product_with_a_line_break",
+            "TXT",
+            {"P_PRO=500"},
+            {"Produto: 500 - LINHA UM LINHA DOIS", kLinhaDupla, "Total geral 1.234.567.890,123"}},
+        CasoLimite{"txt_grouped_by_product",
+                   "TXT",
+                   {"P_AGRUP=2"},
+                   {"Produto: 500 - LINHA UM LINHA DOIS", "1 Empresa Um 1.234.567.890,123",
+                    "Total do produto 1.234.567.890,123", "Total geral 99.999.999.999,999"}},
+        CasoLimite{"txt_long_total",
+                   "TXT",
+                   {},
+                   {kBiscoito, kLinhaDupla, "Total geral 99.999.999.999,999"}},
+        CasoLimite{"pdf_grouped_by_supplier",
+                   "PDF",
+                   {"P_AGRUP=1"},
+                   {"Fornecedor: 30 - Panificadora Pão Quente", kBiscoito, kLinhaDupla,
+                    "Total do fornecedor 99.999.999.999,999", "Total geral 99.999.999.999,999"}},
+        CasoLimite{"pdf_grouped_by_product",
+                   "PDF",
+                   {"P_AGRUP=2", "P_PRO=500"},
+                   {"Produto: 500 - LINHA UM LINHA DOIS", "1 Empresa Um 1.234.567.890,123",
+                    "Total do produto 1.234.567.890,123"}}),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(VisualizadorTest, PreviewWithoutAScreenIsOneClearError) {
   const Execucao execucao =
