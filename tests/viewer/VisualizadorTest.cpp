@@ -75,9 +75,6 @@ QString Relatorio(const QString& nome) {
   return Pasta() + QStringLiteral("/relatorios/") + nome;
 }
 
-// Defined with the tests that read PDFs.
-QString Poppler(const QString& programa, const QStringList& argumentos);
-
 struct Execucao {
   int codigo = -1;
   QString saida;
@@ -161,10 +158,7 @@ class VisualizadorTest : public ::testing::Test {
   static QStringList LinhasLidas(const QString& formato, const QString& caminho) {
     QString texto;
     if (formato == "PDF") {
-      // Ligatures ("ﬁ" of "Infinity") folded back: what is read here is the values, and the text
-      // as it is stored has a test of its own.
-      texto =
-          Poppler("pdftotext", {"-layout", caminho, "-"}).normalized(QString::NormalizationForm_KC);
+      texto = Poppler("pdftotext", {"-layout", caminho, "-"});
     } else if (formato == "TXT") {
       texto = QString::fromUtf8(Conteudo(caminho));
     } else {
