@@ -1,4 +1,5 @@
 // The built program as a process, started the way the parent application starts it.
+#include "tests/support/AmbienteSemLocale.h"
 #include "tests/support/Banco.h"
 #include "tests/support/JavaGravador.h"
 
@@ -15,18 +16,6 @@
 #include <QThread>
 
 namespace {
-// This process's environment without any locale, as on a minimal system where none is configured
-// (the POSIX locale): the programs must behave the same under any caller's locale.
-QProcessEnvironment AmbienteSemLocale() {
-  QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-  for (const QString& variavel : ambiente.keys()) {
-    if (variavel == "LANG" || variavel == "LANGUAGE" || variavel.startsWith("LC_")) {
-      ambiente.remove(variavel);
-    }
-  }
-  return ambiente;
-}
-
 class Programa {
  public:
   // On the offscreen platform, or on the X display `display` as a user sees it.
