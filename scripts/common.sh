@@ -35,10 +35,11 @@ install_packages() {
 # libxlsxwriter writes the viewer's workbooks; the tests read them back with python3's zipfile,
 # and the PDFs with poppler-utils (pdftotext, pdfinfo, pdffonts). The end-to-end test types into
 # the program on a virtual display with xdotool; the start-up benchmark watches its window appear
-# there through libxcb.
+# there through libxcb. The Debian package's dependencies are computed by dpkg-shlibdeps (dpkg-dev),
+# which CPack reaches through `file`.
 BUILD_PACKAGES=(g++ clang libclang-rt-14-dev cmake ninja-build pkg-config qt6-base-dev libpq-dev
   libgtest-dev libxlsxwriter-dev python3 libbenchmark-dev postgresql-15 postgresql-client-15
-  postgresql-common fonts-dejavu-core poppler-utils xvfb xauth xdotool libxcb1-dev)
+  postgresql-common fonts-dejavu-core poppler-utils xvfb xauth xdotool libxcb1-dev dpkg-dev file)
 
 # Configures and builds a build folder: build_project FOLDER [CMAKE_OPTION...]
 build_project() {
