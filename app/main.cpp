@@ -1,13 +1,25 @@
 #include "app/Programa.h"
 #include "app/UnPrincipal.h"
 #include "common/UnDM.h"
+#include "platform/InicioPrograma.h"
 #include "platform/ui/Application.h"
 #include "report/UnGerImpr.h"
 
 #include <QApplication>
 #include <QLocale>
 
+namespace {
+constexpr const char* kUso =
+    "uso: trevalis SERVIDOR PORTA USUÁRIO SENHA BANCO EMPRESA FUNCIONÁRIO\n"
+    "     trevalis --version | --help\n"
+    "\n"
+    "Abre o \"Controle de inventário\" na sessão do PostgreSQL dada pelos cinco primeiros\n"
+    "argumentos, para os códigos da empresa e do funcionário logados. Veja trevalis(1).\n";
+}  // namespace
+
 int main(int argc, char** argv) {
+  GarantirLocaleUtf8();
+  if (AtenderOpcaoUnica(argc, argv, "trevalis", kUso)) return 0;
   SetCommandLine(LerLinhaComando(argc, argv));
   // Qt sees the program name only: no argument of the session is ever taken as a Qt option.
   int qtArgc = 1;

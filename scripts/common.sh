@@ -36,11 +36,13 @@ install_packages() {
 # read the workbooks back with python3's zipfile, the documents with python3-docx and unzip, and
 # the PDFs with poppler-utils (pdftotext, pdfinfo, pdffonts). The end-to-end test types into
 # the program on a virtual display with xdotool; the start-up benchmark watches its window appear
-# there through libxcb. A test silences one database session's network with iptables.
+# there through libxcb. A test silences one database session's network with iptables. The Debian
+# package's dependencies are computed by dpkg-shlibdeps (dpkg-dev), which CPack reaches through
+# `file`.
 BUILD_PACKAGES=(g++ clang libclang-rt-14-dev cmake ninja-build pkg-config qt6-base-dev libpq-dev
   libgtest-dev libxlsxwriter-dev libminizip-dev python3 python3-openpyxl python3-docx unzip
   libbenchmark-dev postgresql-15 postgresql-client-15 postgresql-common fonts-dejavu-core
-  poppler-utils xvfb xauth xdotool libxcb1-dev iptables)
+  poppler-utils xvfb xauth xdotool libxcb1-dev iptables dpkg-dev file)
 
 # Configures and builds a build folder: build_project FOLDER [CMAKE_OPTION...]
 build_project() {

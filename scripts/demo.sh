@@ -8,6 +8,7 @@ source "$(dirname "$0")/common.sh"
 packages=("${BUILD_PACKAGES[@]}")
 [ -n "${DISPLAY:-}" ] || packages+=(xvfb xauth)
 install_packages "${packages[@]}"
-build_project "$TREVALIS_BUILD"
+# The program, the viewer and the screenshot tool: no tests, no benchmarks.
+build_project "$TREVALIS_BUILD" -DBUILD_TESTING=OFF
 exec pg_virtualenv -t -v 15 "$TREVALIS_ROOT/scripts/with-demo-db.sh" \
   "$TREVALIS_ROOT/scripts/open-window.sh"

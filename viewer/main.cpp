@@ -1,4 +1,5 @@
 // trevalis-visualizador: writes a report to a file; see Visualizador.h.
+#include "platform/InicioPrograma.h"
 #include "platform/ui/Application.h"
 #include "viewer/Visualizador.h"
 
@@ -9,7 +10,20 @@
 #include <cstdio>
 #include <memory>
 
+namespace {
+constexpr const char* kUso =
+    "uso: trevalis-visualizador CONEXÃO RELATÓRIO FORMATO VALIDAÇÃO [CHAVE=valor ...]\n"
+    "     trevalis-visualizador --version | --help\n"
+    "\n"
+    "Gera o relatório definido em RELATÓRIO.json no FORMATO VIS (tela), PDF, XLS, TXT, CSV, HTML,\n"
+    "DOCX ou IMPR (impressora padrão), com os parâmetros CHAVE=valor; os arquivos vão para a\n"
+    "pasta Trevalis dos documentos. A sessão vem das variáveis PG* ou, sem elas, do serviço\n"
+    "CONEXÃO (pg_service.conf). Veja trevalis-visualizador(1).\n";
+}  // namespace
+
 int main(int argc, char** argv) {
+  GarantirLocaleUtf8();
+  if (AtenderOpcaoUnica(argc, argv, "trevalis-visualizador", kUso)) return 0;
   QStringList argumentos;
   for (int i = 1; i < argc; ++i) argumentos.append(QString::fromLocal8Bit(argv[i]));
   // Qt sees only the program's name, so no report argument is ever taken as a Qt option.

@@ -1,11 +1,14 @@
 // The built program as a process, started the way the parent application starts it.
+#include "tests/support/AmbienteSemLocale.h"
 #include "tests/support/Banco.h"
 #include "tests/support/JavaGravador.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -18,7 +21,7 @@ class Programa {
   // On the offscreen platform, or on the X display `display` as a user sees it.
   explicit Programa(const QStringList& argumentos, const QString& executavel = TREVALIS_EXE,
                     const QString& display = QString()) {
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment ambiente = AmbienteSemLocale();
     if (display.isEmpty()) {
       ambiente.insert("QT_QPA_PLATFORM", "offscreen");
     } else {
@@ -79,11 +82,53 @@ TEST(Programa, OpensTheSessionWithTheSevenArgumentsAndMasksThePassword) {
 TEST(Programa, BadArgumentsLeaveTheProgramRunningWithoutASession) {
   ASSERT_EQ(EsperarSessoes("0"), "0");
   for (const QStringList& argumentos :
-       {QStringList{}, QStringList{"servidor", "5432", "u", "s", "b", "12a", "1"}}) {
+       {QStringList{}, QStringList{"servidor", "5432", "u", "s", "b", "12a", "1"},
+        // Never taken for the option when it is not the sole argument.
+        QStringList{"--version", "5432", "u", "s", "b", "1", "1"}}) {
     Programa programa(argumentos);
     // It waits in the error box, then runs on with its window: it does not end by itself.
     EXPECT_FALSE(programa.TerminouEm(1500)) << argumentos.join(' ').toStdString();
     EXPECT_EQ(SessoesDoPrograma(), "0");
+  }
+}
+
+TEST(Programa, AnswersVersionAndHelpOnlyAsTheSoleArgument) {
+  const QString visualizador = QCoreApplication::applicationDirPath() + "/trevalis-visualizador";
+  struct Caso {
+    QString executavel;
+    QStringList argumentos;
+    int codigo;
+    QString primeiraLinha;
+  };
+  const Caso casos[] = {
+      {TREVALIS_EXE, {"--version"}, 0, "trevalis " TREVALIS_VERSAO},
+      {TREVALIS_EXE,
+       {"--help"},
+       0,
+       "uso: trevalis SERVIDOR PORTA USUÁRIO SENHA BANCO EMPRESA FUNCIONÁRIO"},
+      {visualizador, {"--version"}, 0, "trevalis-visualizador " TREVALIS_VERSAO},
+      {visualizador,
+       {"--help"},
+       0,
+       "uso: trevalis-visualizador CONEXÃO RELATÓRIO FORMATO VALIDAÇÃO [CHAVE=valor ...]"},
+      // Beside another argument it is the connection's name, and the request is incomplete.
+      {visualizador, {"--version", "relatorios/zl_trevalis_novo"}, 1, ""},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE((caso.executavel + ' ' + caso.argumentos.join(' ')).toStdString());
+    // No screen, so an error is one line rather than a window.
+    QProcessEnvironment ambiente = AmbienteSemLocale();
+    for (const char* variavel : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+      ambiente.remove(QString::fromLatin1(variavel));
+    }
+    QProcess processo;
+    processo.setProcessEnvironment(ambiente);
+    processo.start(caso.executavel, caso.argumentos);
+    ASSERT_TRUE(processo.waitForFinished(30000));
+    EXPECT_EQ(processo.exitCode(), caso.codigo);
+    const QString saida = QString::fromUtf8(processo.readAllStandardOutput());
+    EXPECT_EQ(saida.section(u'\n', 0, 0), caso.primeiraLinha);
+    if (caso.argumentos == QStringList{"--version"}) EXPECT_EQ(saida.count(u'\n'), 1);
   }
 }
 
@@ -106,6 +151,9 @@ class TelaVirtual {
     QProcess xdotool;
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert("DISPLAY", fDisplay);
+    // Arguments go out in UTF-8: xdotool reads the accented window name so whatever the caller's
+    // locale.
+    ambiente.insert("LC_ALL", "C.UTF-8");
     xdotool.setProcessEnvironment(ambiente);
     xdotool.start("xdotool", argumentos);
     if (!xdotool.waitForFinished(milissegundos)) {
@@ -126,16 +174,21 @@ TEST(Programa, AUserTypesCodesInTheWindowAndPrints) {
   ASSERT_FALSE(QStandardPaths::findExecutable("xdotool").isEmpty());
   TelaVirtual tela;
   ASSERT_FALSE(tela.Display().isEmpty()) << "Xvfb did not start";
-  // The program in a folder of its own, beside the Java viewer it starts.
-  QTemporaryDir pasta;
-  const QString executavel = pasta.filePath("trevalis");
-  ASSERT_TRUE(QFile::copy(TREVALIS_EXE, executavel));
-  QFile jar(pasta.filePath("jasperviewer.jar"));
+  // The program in a folder of its own whose name has accents, beside the Java viewer it starts,
+  // and started through a link elsewhere, as /usr/bin/trevalis starts the installed program.
+  QTemporaryDir temporaria;
+  const QString pasta = temporaria.filePath("programa çã");
+  ASSERT_TRUE(QDir().mkpath(pasta));
+  ASSERT_TRUE(QFile::copy(TREVALIS_EXE, pasta + "/trevalis"));
+  ASSERT_TRUE(QDir().mkpath(temporaria.filePath("bin")));
+  const QString link = temporaria.filePath("bin/trevalis");
+  ASSERT_TRUE(QFile::link(pasta + "/trevalis", link));
+  QFile jar(pasta + "/jasperviewer.jar");
   ASSERT_TRUE(jar.open(QIODevice::WriteOnly));
   jar.close();
   JavaGravador java;
 
-  Programa programa(banco::ArgumentosValidos(), executavel, tela.Display());
+  Programa programa(banco::ArgumentosValidos(), link, tela.Display());
   const QString janela =
       tela.XDoTool({"search", "--sync", "--onlyvisible", "--name", "Controle de inventário"})
           .section(u'\n', 0, 0);
@@ -152,14 +205,18 @@ TEST(Programa, AUserTypesCodesInTheWindowAndPrints) {
   const QStringList argumentos = java.Argumentos();
   ASSERT_EQ(argumentos.size(), 20) << argumentos.join(u' ').toStdString();
   EXPECT_EQ(argumentos[0], "-jar");
-  EXPECT_EQ(argumentos[1], pasta.filePath("jasperviewer.jar"));
-  EXPECT_EQ(argumentos[3], pasta.filePath("relatorios/zl_trevalis_novo"));
+  // The program folder is the real executable's, not the link's.
+  EXPECT_EQ(argumentos[1], pasta + "/jasperviewer.jar");
+  EXPECT_EQ(argumentos[3], pasta + "/relatorios/zl_trevalis_novo");
   EXPECT_EQ(argumentos[4], "VIS");
   EXPECT_EQ(
       argumentos.mid(6),
       (QStringList{"P_DTDE=" + QDate::currentDate().toString(Qt::ISODate), "P_USU=7", "P_EMP=0",
                    "P_FORN=12", "P_DEPP=5", "P_SECP=0", "P_MARCA=0", "P_FAM=0", "P_CAT=0",
                    "P_SCAT=0", "P_PRO=0", "P_SITEST=0", "P_AGRUP=0", "P_ORDEM=0"}));
+  // Started with no locale, the viewer still gets a UTF-8 one: Java decodes its arguments and the
+  // accented folder's name by it.
+  EXPECT_EQ(java.Codificacao(), "UTF-8");
   EXPECT_TRUE(programa.EmExecucao());
 }
 }  // namespace

@@ -43,6 +43,11 @@ QStringList JavaGravador::Argumentos() const {
   return lines;
 }
 
+QString JavaGravador::Codificacao() const {
+  QFile file(fPasta.filePath(QStringLiteral("argumentos.codificacao")));
+  return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().trimmed()) : QString();
+}
+
 bool JavaGravador::Lancado() const {
   return QFile::exists(fPasta.filePath(QStringLiteral("argumentos")));
 }

@@ -17,6 +17,9 @@ class JavaGravador {
   // The arguments of the launch, waiting for the detached stand-in to write them. Empty when
   // nothing was launched within a few seconds.
   QStringList Argumentos() const;
+  // The character encoding of the locale the launch was given (`locale charmap`), once
+  // Argumentos() has them.
+  QString Codificacao() const;
   bool Lancado() const;
   // The launched stand-in is still running.
   bool EmExecucao() const;

@@ -1,4 +1,5 @@
 // The viewer against a small database whose stock is known by hand, run as the real process.
+#include "tests/support/AmbienteSemLocale.h"
 #include "tests/support/ArquivosGerados.h"
 #include "tests/support/Banco.h"
 #include "tests/support/CasaTemporaria.h"
@@ -106,8 +107,9 @@ class VisualizadorTest : public ::testing::Test {
     return Rodar(argumentos, ambiente);
   }
 
+  // Also without a locale, as on a minimal system.
   QProcessEnvironment AmbienteSemTela() const {
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment ambiente = AmbienteSemLocale();
     for (const char* variavel : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_CONFIG_HOME",
                                  "XDG_DOCUMENTS_DIR"}) {
       ambiente.remove(QString::fromLatin1(variavel));
