@@ -26,7 +26,8 @@ constexpr std::array<std::pair<const char*, const char*>, 4> kSessionSettings{{
     {"application_name", "trevalis"},
     {"connect_timeout", "10"},
     // Dates, times and intervals are read in the server's ISO form, whatever the server's default.
-    {"options", "-c DateStyle=ISO -c IntervalStyle=postgres"},
+    // The program only reads: no query it sends, a report's or a search's, can change data.
+    {"options", "-c DateStyle=ISO -c IntervalStyle=postgres -c default_transaction_read_only=on"},
 }};
 
 void finish(PGconn* conn) {
