@@ -40,8 +40,12 @@ QString PastaSaida() {
          QStringLiteral("/Trevalis");
 }
 
+void ErroAoGravar(const QString& arquivo, const QString& motivo) {
+  throw Exception(QStringLiteral("Erro ao gravar %1: %2").arg(arquivo, motivo));
+}
+
 void ErroAoGravar(const QString& arquivo, int erro) {
-  throw Exception(QStringLiteral("Erro ao gravar %1: %2").arg(arquivo, qt_error_string(erro)));
+  ErroAoGravar(arquivo, qt_error_string(erro));
 }
 
 TArquivoSaida::TArquivoSaida(const QString& relatorio, const QString& extensao,

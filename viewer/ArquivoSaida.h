@@ -40,7 +40,8 @@ class TArquivoSaida {
   TAoInterromper fRemover;
 };
 
-// Raises Exception "Erro ao gravar <arquivo>: <the system's reason for erro>".
+// Raise Exception "Erro ao gravar <arquivo>: <reason>", the reason given or the system's for erro.
+[[noreturn]] void ErroAoGravar(const QString& arquivo, const QString& motivo);
 [[noreturn]] void ErroAoGravar(const QString& arquivo, int erro = errno);
 
 // The folder those files go to.

@@ -75,10 +75,7 @@ std::unique_ptr<TSaidaRelatorio> CriarSaidaPdf(const QString& arquivo) {
       },
       [pdf] {
         if (pdf->isOpen()) pdf->flush();
-        if (pdf->error() != QFileDevice::NoError) {
-          throw Exception(QStringLiteral("Erro ao gravar %1: %2")
-                              .arg(pdf->fileName(), pdf->errorString()));
-        }
+        if (pdf->error() != QFileDevice::NoError) ErroAoGravar(pdf->fileName(), pdf->errorString());
         pdf->close();
       });
 }

@@ -44,7 +44,8 @@ void GerarArquivo(const TPedidoRelatorio& pedido, bool comTela) {
   if (arquivo.isEmpty()) return;
   std::printf("%s\n", arquivo.toLocal8Bit().constData());
   std::fflush(stdout);
-  if (comTela && !PlataformaSemTela(QGuiApplication::platformName())) QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo));
+  if (comTela && !PlataformaSemTela(QGuiApplication::platformName()))
+    QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo));
 }
 }  // namespace
 

@@ -76,20 +76,19 @@ TEST_P(PathInsideFolderTest, ResolvesLinksAndDotsBeforeComparing) {
             dentro);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, PathInsideFolderTest,
-    ::testing::Values(std::pair{"relatorios/a.json", true},
-                      std::pair{"relatorios/ainda_nao_existe", true},
-                      std::pair{"relatorios/sub/../a.json", true},
-                      std::pair{"fora/para_dentro.json", true},
-                      std::pair{"relatorios/../fora/x.json", false},
-                      std::pair{"relatorios/sub/../../fora/x", false},
-                      std::pair{"relatorios/para_fora.json", false},
-                      std::pair{"relatorios/pasta_fora/x.json", false},
-                      std::pair{"relatorios/pasta_fora/novo", false},
-                      std::pair{"relatorios/quebrado.json", false},
-                      std::pair{"relatorios/..", false},
-                      std::pair{"relatorios", false},
-                      std::pair{"relatorios-outros/b.json", false},
-                      std::pair{"relatorios/nao/existe/x", false}));
+INSTANTIATE_TEST_SUITE_P(Casos, PathInsideFolderTest,
+                         ::testing::Values(std::pair{"relatorios/a.json", true},
+                                           std::pair{"relatorios/ainda_nao_existe", true},
+                                           std::pair{"relatorios/sub/../a.json", true},
+                                           std::pair{"fora/para_dentro.json", true},
+                                           std::pair{"relatorios/../fora/x.json", false},
+                                           std::pair{"relatorios/sub/../../fora/x", false},
+                                           std::pair{"relatorios/para_fora.json", false},
+                                           std::pair{"relatorios/pasta_fora/x.json", false},
+                                           std::pair{"relatorios/pasta_fora/novo", false},
+                                           std::pair{"relatorios/quebrado.json", false},
+                                           std::pair{"relatorios/..", false},
+                                           std::pair{"relatorios", false},
+                                           std::pair{"relatorios-outros/b.json", false},
+                                           std::pair{"relatorios/nao/existe/x", false}));
 }  // namespace

@@ -138,11 +138,10 @@ TEST_P(ForaDaPastaTest, IsRefusedWithTheWarningAndItsReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, ForaDaPastaTest,
-    ::testing::Values(
-        CasoForaDaPasta{"dots_java", "../../../../../../srv/elsewhere/evil", true},
-        CasoForaDaPasta{"dots_ours", "../../../../../../srv/elsewhere/evil", false},
-        CasoForaDaPasta{"link_java", "teste_fora", true},
-        CasoForaDaPasta{"link_ours", "teste_fora", false}),
+    ::testing::Values(CasoForaDaPasta{"dots_java", "../../../../../../srv/elsewhere/evil", true},
+                      CasoForaDaPasta{"dots_ours", "../../../../../../srv/elsewhere/evil", false},
+                      CasoForaDaPasta{"link_java", "teste_fora", true},
+                      CasoForaDaPasta{"link_ours", "teste_fora", false}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // The file the viewer wrote into `pasta` under that name pattern once it holds `texto`; empty when

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,12 +21,11 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
-#include <QDeadlineTimer>
 #include <ostream>
 #include <string>
 
-#include <csignal>
 #include <sys/types.h>
+#include <csignal>
 
 namespace {
 const QString kBanco = QStringLiteral("trevalis_relatorio_teste");
@@ -435,9 +435,8 @@ TEST_P(SemTelaTest, ErrorsEndTheProcessWithoutAWindow) {
   QProcessEnvironment ambiente = AmbienteSemTela();
   ambiente.insert("QT_QPA_PLATFORM", plataforma);
   ambiente.insert("PGDATABASE", kBanco);
-  const Execucao execucao =
-      Rodar({"Zelmora", Relatorio("zl_trevalis_novo"), formato, "N", "P_DTDE=2026-02-30"},
-            ambiente);
+  const Execucao execucao = Rodar(
+      {"Zelmora", Relatorio("zl_trevalis_novo"), formato, "N", "P_DTDE=2026-02-30"}, ambiente);
   EXPECT_EQ(execucao.codigo, 1);
   EXPECT_EQ(execucao.erro.count('\n'), 1) << execucao.erro.toStdString();
   EXPECT_TRUE(execucao.erro.startsWith(QString::fromLatin1(formato) == "VIS"
@@ -567,6 +566,9 @@ TEST_P(InterrupcaoTest, LeavesNoFileAndStopsTheQuery) {
   QProcessEnvironment ambiente = AmbienteSemTela();
   ambiente.insert("PGDATABASE", kBanco);
   ambiente.insert("TMPDIR", temporarios.path());
+  // Qt's runtime folder would otherwise be made in TMPDIR.
+  QTemporaryDir execucao;
+  ambiente.insert("XDG_RUNTIME_DIR", execucao.path());
   QProcess processo;
   processo.setProcessEnvironment(ambiente);
   processo.start(Pasta() + "/trevalis-visualizador",
@@ -588,12 +590,11 @@ TEST_P(InterrupcaoTest, LeavesNoFileAndStopsTheQuery) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, InterrupcaoTest,
-    ::testing::Values(CasoInterrupcao{"query_waits_sigterm", "teste_lento", "CSV", SIGTERM},
-                      CasoInterrupcao{"mid_report_sigterm", "teste_paginas_lentas", "CSV", SIGTERM},
-                      CasoInterrupcao{"mid_report_pdf_sigint", "teste_paginas_lentas", "PDF",
-                                      SIGINT},
-                      CasoInterrupcao{"mid_report_xlsx_sighup", "teste_paginas_lentas", "XLS",
-                                      SIGHUP}),
+    ::testing::Values(
+        CasoInterrupcao{"query_waits_sigterm", "teste_lento", "CSV", SIGTERM},
+        CasoInterrupcao{"mid_report_sigterm", "teste_paginas_lentas", "CSV", SIGTERM},
+        CasoInterrupcao{"mid_report_pdf_sigint", "teste_paginas_lentas", "PDF", SIGINT},
+        CasoInterrupcao{"mid_report_xlsx_sighup", "teste_paginas_lentas", "XLS", SIGHUP}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // A 32 KB tmpfs mounted on a folder for the life of the object, when this process may mount.
@@ -626,8 +627,8 @@ class DiscoPequeno {
 
 // A full disk under the documents folder is one line naming the file and the system's reason, in
 // every format, and no file is left behind.
-class DiscoCheioTest : public VisualizadorTest, public ::testing::WithParamInterface<const char*> {
-};
+class DiscoCheioTest : public VisualizadorTest,
+                       public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(DiscoCheioTest, DocumentsOnAFullDiskIsOneLineWithTheReason) {
   const DiscoPequeno disco(fCasa.path() + "/Documents");
@@ -657,12 +658,11 @@ TEST_F(VisualizadorTest, AFullTemporaryFolderIsOneLineWithTheReason) {
   QProcessEnvironment ambiente = AmbienteSemTela();
   ambiente.insert("PGDATABASE", kBanco);
   ambiente.insert("TMPDIR", temporarios.path());
-  const Execucao execucao =
-      Rodar({"Zelmora", Relatorio("teste_grande"), "PDF", "N"}, ambiente);
+  const Execucao execucao = Rodar({"Zelmora", Relatorio("teste_grande"), "PDF", "N"}, ambiente);
   EXPECT_EQ(execucao.codigo, 1);
   EXPECT_EQ(execucao.saida, QString());
-  EXPECT_TRUE(execucao.erro.startsWith("Erro ao gravar as páginas do relatório em " +
-                                       temporarios.path()))
+  EXPECT_TRUE(
+      execucao.erro.startsWith("Erro ao gravar as páginas do relatório em " + temporarios.path()))
       << execucao.erro.toStdString();
   EXPECT_TRUE(execucao.erro.endsWith(": No space left on device.\n"))
       << execucao.erro.toStdString();
