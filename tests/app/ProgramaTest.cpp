@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -126,10 +127,11 @@ TEST(Programa, AUserTypesCodesInTheWindowAndPrints) {
   ASSERT_FALSE(QStandardPaths::findExecutable("xdotool").isEmpty());
   TelaVirtual tela;
   ASSERT_FALSE(tela.Display().isEmpty()) << "Xvfb did not start";
-  // The program in a folder of its own, beside the Java viewer it starts.
+  // The program in a folder of its own, beside the Java viewer it starts and its report folder.
   QTemporaryDir pasta;
   const QString executavel = pasta.filePath("trevalis");
   ASSERT_TRUE(QFile::copy(TREVALIS_EXE, executavel));
+  ASSERT_TRUE(QDir(pasta.path()).mkdir("relatorios"));
   QFile jar(pasta.filePath("jasperviewer.jar"));
   ASSERT_TRUE(jar.open(QIODevice::WriteOnly));
   jar.close();
