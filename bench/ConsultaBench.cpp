@@ -28,9 +28,9 @@ void Executar(const char* sql) {
 void CriarProdutos() {
   static const bool criada = [] {
     Executar(
-        "create temp table produtos as "
+        "begin transaction read write; create temp table produtos as "
         "select g as id, 'produto ' || g as nome from generate_series(1, 1000) g;"
-        "create unique index on produtos (id)");
+        "create unique index on produtos (id); commit");
     return true;
   }();
   (void)criada;

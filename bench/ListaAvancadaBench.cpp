@@ -24,9 +24,9 @@ constexpr const char* kListaNoServidor =
 void CriarLista() {
   static const bool criada = [] {
     PQclear(PQexec(DM->FDConnection1.Handle(),
-                   "create temp table lista as select g as parcod, "
+                   "begin transaction read write; create temp table lista as select g as parcod, "
                    "('PARCEIRO COMERCIAL ' || g)::varchar(60) as pardes "
-                   "from generate_series(1, 100000) g; analyze lista"));
+                   "from generate_series(1, 100000) g; analyze lista; commit"));
     return true;
   }();
   (void)criada;

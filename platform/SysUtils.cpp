@@ -2,6 +2,7 @@
 
 #include "platform/Exception.h"
 
+#include <QFileInfo>
 #include <limits>
 
 std::optional<int32_t> TryStrToInt(const QString& text) {
@@ -22,4 +23,18 @@ std::optional<int32_t> TryStrToInt(const QString& text) {
 int32_t StrToInt(const QString& text) {
   if (auto value = TryStrToInt(text)) return *value;
   throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(text));
+}
+
+bool PathInsideFolder(const QString& path, const QString& folder) {
+  const QString resolvedFolder = QFileInfo(folder).canonicalFilePath();
+  const QFileInfo file(path);
+  QString resolved = file.canonicalFilePath();
+  if (resolved.isEmpty()) {
+    const QString name = file.fileName();
+    if (file.isSymLink() || name.isEmpty() || name == u"." || name == u"..") return false;
+    const QString parent = QFileInfo(file.path()).canonicalFilePath();
+    if (parent.isEmpty()) return false;
+    resolved = parent + u'/' + name;
+  }
+  return !resolvedFolder.isEmpty() && resolved.startsWith(resolvedFolder + u'/');
 }

@@ -4,6 +4,7 @@
 #include "common/UnDM.h"
 #include "platform/Exception.h"
 #include "platform/Process.h"
+#include "platform/SysUtils.h"
 #include "platform/ui/Application.h"
 
 #include <QDir>
@@ -103,6 +104,16 @@ QProcessEnvironment TRelatorioVisualizador::AmbienteDaSessao() {
 
 bool TRelatorioVisualizador::IniciarVisualizador(const QStringList& argumentos) {
   try {
+    // A report file named by a database row must not lead a viewer out of the report folder.
+    // Our viewer reads <path>.json; the Java viewer takes the path as it is.
+    const QString relatorio = argumentos.value(1);
+    const QString pasta = CaminhoNaPasta(kPastaRelatorios);
+    if (!PathInsideFolder(relatorio, pasta) ||
+        !PathInsideFolder(relatorio + QStringLiteral(".json"), pasta)) {
+      throw Exception(QStringLiteral("Não foi possível iniciar o visualizador: o relatório %1 não "
+                                     "está na pasta de relatórios %2")
+                          .arg(relatorio, QDir::cleanPath(pasta)));
+    }
     if (QFileInfo::exists(CaminhoNaPasta(kVisualizador))) {
       StartDetached(
           QStringLiteral("java"),

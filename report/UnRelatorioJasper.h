@@ -62,8 +62,10 @@ class TRelatorioVisualizador : public TRelatorioJasper {
 
   // Starts a viewer with its own arguments, detached and never waited for: the Java viewer when
   // jasperviewer.jar lies in the program folder, otherwise our trevalis-visualizador beside the
-  // program, which gets the session through its environment only. A start that fails is shown
-  // as a warning and gives false; the caller sees no error.
+  // program, which gets the session through its environment only. A report path (the second
+  // argument) outside the program folder's relatorios/, once links and ".." are resolved, starts
+  // no viewer. A start that fails or is refused is shown as a warning and gives false; the caller
+  // sees no error.
   static bool IniciarVisualizador(const QStringList& argumentos);
   // Our environment with the data module's session in libpq's PG* variables; values the session
   // leaves empty keep what we have, as the program's own connection does.

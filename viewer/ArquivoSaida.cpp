@@ -2,30 +2,89 @@
 
 #include "platform/Exception.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+#include <cstdio>
+
+namespace {
+QString CriarTemporario(const QString& pasta, const QString& nome) {
+  QTemporaryFile arquivo(pasta + QStringLiteral("/.") + nome + QStringLiteral("-XXXXXX"));
+  arquivo.setAutoRemove(false);
+  if (!arquivo.open()) {
+    throw Exception(QStringLiteral("Não foi possível criar um arquivo em %1: %2")
+                        .arg(pasta, arquivo.errorString()));
+  }
+  return arquivo.fileName();
+}
+
+// Gives `de` the name `para` only when nobody holds it. File systems without an exclusive rename
+// (NFS) take a second link and drop the first.
+int NomearSemSobrescrever(const QByteArray& de, const QByteArray& para) {
+  if (::renameat2(AT_FDCWD, de.constData(), AT_FDCWD, para.constData(), RENAME_NOREPLACE) == 0) {
+    return 0;
+  }
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+  if (::link(de.constData(), para.constData()) != 0) return -1;
+  ::unlink(de.constData());
+  return 0;
+}
+}  // namespace
 
 QString PastaSaida() {
   return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
          QStringLiteral("/Trevalis");
 }
 
-QString CriarArquivoSaida(const QString& relatorio, const QString& extensao,
-                          const QDateTime& quando) {
-  const QString pasta = PastaSaida();
-  if (!QDir().mkpath(pasta)) {
-    throw Exception(QStringLiteral("Não foi possível criar a pasta %1").arg(pasta));
+void ErroAoGravar(const QString& arquivo, const QString& motivo) {
+  throw Exception(QStringLiteral("Erro ao gravar %1: %2").arg(arquivo, motivo));
+}
+
+void ErroAoGravar(const QString& arquivo, int erro) {
+  ErroAoGravar(arquivo, qt_error_string(erro));
+}
+
+TArquivoSaida::TArquivoSaida(const QString& relatorio, const QString& extensao,
+                             const QDateTime& quando)
+    : fBase(PastaSaida() + u'/' + relatorio + u'-' +
+            quando.toString(QStringLiteral("yyyyMMdd-HHmmss"))),
+      fExtensao(extensao),
+      fTemporario([&] {
+        if (!QDir().mkpath(PastaSaida())) {
+          throw Exception(QStringLiteral("Não foi possível criar a pasta %1").arg(PastaSaida()));
+        }
+        return CriarTemporario(PastaSaida(), QFileInfo(Nome()).fileName());
+      }()),
+      fRemover(
+          [temporario = QFile::encodeName(fTemporario)] { ::unlink(temporario.constData()); }) {}
+
+TArquivoSaida::~TArquivoSaida() {
+  if (!fPublicado) QFile::remove(fTemporario);
+}
+
+QString TArquivoSaida::NomeNumerado(int vez) const {
+  return fBase + (vez == 1 ? QString() : QStringLiteral("-%1").arg(vez)) + u'.' + fExtensao;
+}
+
+QString TArquivoSaida::Publicar() {
+  const QByteArray temporario = QFile::encodeName(fTemporario);
+  const int descritor = ::open(temporario.constData(), O_RDONLY | O_CLOEXEC);
+  if (descritor < 0 || ::fsync(descritor) != 0) {
+    const int erro = errno;
+    if (descritor >= 0) ::close(descritor);
+    ErroAoGravar(Nome(), erro);
   }
-  const QString base =
-      pasta + u'/' + relatorio + u'-' + quando.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+  ::close(descritor);
   for (int vez = 1;; ++vez) {
-    QFile arquivo(base + (vez == 1 ? QString() : QStringLiteral("-%1").arg(vez)) + u'.' + extensao);
-    // NewOnly creates the file only when nobody has it yet, so two viewers never share a name.
-    if (arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return arquivo.fileName();
-    if (!arquivo.exists()) {
-      throw Exception(QStringLiteral("Não foi possível criar %1: %2")
-                          .arg(arquivo.fileName(), arquivo.errorString()));
+    const QString nome = NomeNumerado(vez);
+    if (NomearSemSobrescrever(temporario, QFile::encodeName(nome)) == 0) {
+      fPublicado = true;
+      return nome;
     }
+    if (errno != EEXIST) ErroAoGravar(nome);
   }
 }

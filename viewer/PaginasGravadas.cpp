@@ -5,6 +5,9 @@
 #include <QDataStream>
 #include <QDir>
 
+#include <unistd.h>
+#include <cerrno>
+
 namespace {
 QDataStream& operator<<(QDataStream& fluxo, const TItemPagina& item) {
   return fluxo << item.caixa << item.texto << qint8(item.estilo) << qint32(item.alinhamento);
@@ -18,28 +21,76 @@ QDataStream& operator>>(QDataStream& fluxo, TItemPagina& item) {
   item.alinhamento = Qt::Alignment(alinhamento);
   return fluxo;
 }
+
+QByteArray Serializada(const TPagina& pagina) {
+  QByteArray bytes;
+  QDataStream fluxo(&bytes, QIODevice::WriteOnly);
+  fluxo << qint32(pagina.numero) << pagina.tamanho << pagina.rodape << quint32(pagina.itens.size());
+  for (const TItemPagina& item : pagina.itens) fluxo << item;
+  return bytes;
+}
+
+// The page in `bytes`, or nothing when they do not hold exactly one page.
+std::optional<TPagina> Desserializada(const QByteArray& bytes) {
+  QDataStream fluxo(bytes);
+  TPagina pagina;
+  qint32 numero = 0;
+  quint32 itens = 0;
+  fluxo >> numero >> pagina.tamanho >> pagina.rodape >> itens;
+  // Every item takes more than a byte: a count beyond the bytes is not a page's.
+  if (fluxo.status() != QDataStream::Ok || itens > quint32(bytes.size())) return std::nullopt;
+  pagina.numero = numero;
+  pagina.itens.resize(itens);
+  for (TItemPagina& item : pagina.itens) fluxo >> item;
+  if (fluxo.status() != QDataStream::Ok || !fluxo.atEnd()) return std::nullopt;
+  return pagina;
+}
+
+// Repeats `parte` (a pwrite or pread from an offset into the bytes) until all `tamanho` bytes are
+// done; false, with errno set, when the file takes or gives no more.
+template <typename Parte>
+bool Completa(qint64 tamanho, Parte parte) {
+  for (qint64 feito = 0; feito < tamanho;) {
+    const ssize_t feitoAgora = parte(feito);
+    if (feitoAgora < 0 && errno == EINTR) continue;
+    if (feitoAgora <= 0) {
+      if (feitoAgora == 0) errno = EIO;
+      return false;
+    }
+    feito += feitoAgora;
+  }
+  return true;
+}
 }  // namespace
 
 TPaginasGravadas::TPaginasGravadas()
     : fArquivo(QDir::tempPath() + QStringLiteral("/trevalis-paginas-XXXXXX")) {
   if (!fArquivo.open()) {
-    throw Exception(QStringLiteral("Não foi possível criar o arquivo temporário das páginas: %1")
-                        .arg(fArquivo.errorString()));
+    throw Exception(QStringLiteral("Não foi possível criar o arquivo temporário das páginas em "
+                                   "%1: %2")
+                        .arg(QDir::tempPath(), fArquivo.errorString()));
   }
+  // Only the open file is needed: nothing is left behind, however the process ends.
+  QFile::remove(fArquivo.fileName());
+}
+
+void TPaginasGravadas::Falhar(const QString& acao, int erro) const {
+  throw Exception(QStringLiteral("Erro ao %1 as páginas do relatório em %2: %3")
+                      .arg(acao, QDir::tempPath(), qt_error_string(erro)));
 }
 
 void TPaginasGravadas::Adicionar(const TPagina& pagina) {
+  const QByteArray bytes = Serializada(pagina);
   const QMutexLocker trava(&fTrava);
-  const qint64 inicio = fArquivo.size();
-  fArquivo.seek(inicio);
-  QDataStream fluxo(&fArquivo);
-  fluxo << qint32(pagina.numero) << pagina.tamanho << pagina.rodape << quint32(pagina.itens.size());
-  for (const TItemPagina& item : pagina.itens) fluxo << item;
-  if (fluxo.status() != QDataStream::Ok) {
-    throw Exception(
-        QStringLiteral("Erro ao gravar as páginas do relatório: %1").arg(fArquivo.errorString()));
+  const qint64 inicio = fInicios.empty() ? 0 : fInicios.back().inicio + fInicios.back().tamanho;
+  const int descritor = fArquivo.handle();
+  if (!Completa(bytes.size(), [&](qint64 feito) {
+        return ::pwrite(descritor, bytes.constData() + feito, size_t(bytes.size() - feito),
+                        off_t(inicio + feito));
+      })) {
+    Falhar(QStringLiteral("gravar"), errno);
   }
-  fInicios.push_back(inicio);
+  fInicios.push_back({inicio, qint32(bytes.size()), qChecksum(bytes)});
 }
 
 int TPaginasGravadas::Quantidade() const {
@@ -49,14 +100,19 @@ int TPaginasGravadas::Quantidade() const {
 
 TPagina TPaginasGravadas::Pagina(int indice) const {
   const QMutexLocker trava(&fTrava);
-  fArquivo.seek(fInicios.at(size_t(indice)));
-  QDataStream fluxo(&fArquivo);
-  TPagina pagina;
-  qint32 numero = 0;
-  quint32 itens = 0;
-  fluxo >> numero >> pagina.tamanho >> pagina.rodape >> itens;
-  pagina.numero = numero;
-  pagina.itens.resize(itens);
-  for (TItemPagina& item : pagina.itens) fluxo >> item;
-  return pagina;
+  const TInicio& onde = fInicios.at(size_t(indice));
+  QByteArray bytes(onde.tamanho, Qt::Uninitialized);
+  if (!Completa(onde.tamanho, [&](qint64 feito) {
+        return ::pread(fArquivo.handle(), bytes.data() + feito, size_t(onde.tamanho - feito),
+                       off_t(onde.inicio + feito));
+      })) {
+    Falhar(QStringLiteral("ler"), errno);
+  }
+  std::optional<TPagina> pagina;
+  if (qChecksum(bytes) == onde.soma) pagina = Desserializada(bytes);
+  if (!pagina) {
+    throw Exception(
+        QStringLiteral("As páginas do relatório em %1 não são as gravadas").arg(QDir::tempPath()));
+  }
+  return *pagina;
 }

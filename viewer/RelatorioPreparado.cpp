@@ -1,9 +1,11 @@
 #include "viewer/RelatorioPreparado.h"
 
 #include "platform/Exception.h"
+#include "platform/SysUtils.h"
 #include "platform/ui/Application.h"
 #include "viewer/ArquivoSaida.h"
 #include "viewer/CabecalhoRelatorio.h"
+#include "viewer/Interrupcao.h"
 #include "viewer/MontadorRelatorio.h"
 #include "viewer/SaidaCsv.h"
 #include "viewer/SaidaDocx.h"
@@ -14,11 +16,11 @@
 #include "viewer/SessaoVisualizador.h"
 
 #include <QEventLoop>
-#include <QFile>
 #include <QProgressDialog>
 #include <QTimer>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -74,6 +76,17 @@ void ComProgresso(const std::function<void()>& trabalho, const std::function<voi
   trabalhador.join();
   if (erro) std::rethrow_exception(erro);
 }
+
+// The definition's path when it lies in the program folder's relatorios/ (links and ".."
+// resolved): a definition elsewhere could be anybody's SQL.
+QString CaminhoDefinicao(const QString& caminho) {
+  const QString pasta = ProgramFolder() + QStringLiteral("/relatorios");
+  if (!PathInsideFolder(caminho + QStringLiteral(".json"), pasta)) {
+    throw Exception(
+        QStringLiteral("O relatório %1 não está na pasta de relatórios %2").arg(caminho, pasta));
+  }
+  return caminho;
+}
 }  // namespace
 
 const TFormatoArquivo& FormatoArquivo(const QString& nome) {
@@ -85,7 +98,7 @@ const TFormatoArquivo& FormatoArquivo(const QString& nome) {
 
 TRelatorioPreparado::TRelatorioPreparado(const TPedidoRelatorio& pedido)
     : fPedido(pedido),
-      fDefinicao(LerArquivoDefinicao(pedido.caminho)),
+      fDefinicao(LerArquivoDefinicao(CaminhoDefinicao(pedido.caminho))),
       fValores(fDefinicao, pedido.parametros),
       fAgrupamento(fValores.Opcao(fDefinicao.parametroAgrupamento)),
       fSql(SqlOrdenada(fDefinicao, fAgrupamento, fValores.Opcao(fDefinicao.parametroOrdem))) {
@@ -114,12 +127,13 @@ void TRelatorioPreparado::Gerar(TRowStream& linhas, TSaidaRelatorio& saida,
 
 QString TRelatorioPreparado::GerarArquivo(const TFormatoArquivo& formato, TFDConnection& conexao,
                                           bool comTela) const {
-  const QString arquivo = formato.extensao
-                              ? CriarArquivoSaida(fPedido.Nome(), QLatin1String(formato.extensao))
-                              : QString();
+  std::optional<TArquivoSaida> arquivo;
+  if (formato.extensao) arquivo.emplace(fPedido.Nome(), QLatin1String(formato.extensao));
   try {
-    std::unique_ptr<TSaidaRelatorio> saida = CriarSaida(formato, arquivo);
+    std::unique_ptr<TSaidaRelatorio> saida =
+        CriarSaida(formato, arquivo ? arquivo->Temporario() : QString());
     TRowStream linhas(conexao.Handle());
+    const TAoInterromper pararConsulta([&linhas] { linhas.Cancel(); });
     std::atomic<qint64> linhasFeitas{0};
     const auto trabalho = [&] { Gerar(linhas, *saida, linhasFeitas); };
     if (comTela) {
@@ -128,9 +142,10 @@ QString TRelatorioPreparado::GerarArquivo(const TFormatoArquivo& formato, TFDCon
     } else {
       trabalho();
     }
-  } catch (...) {
-    if (!arquivo.isEmpty()) QFile::remove(arquivo);
-    throw;
+  } catch (const Exception& e) {
+    // The user knows the file by the name it was to take, not by its temporary one.
+    if (!arquivo || !e.Message().contains(arquivo->Temporario())) throw;
+    throw Exception(QString(e.Message()).replace(arquivo->Temporario(), arquivo->Nome()));
   }
-  return arquivo;
+  return arquivo ? arquivo->Publicar() : QString();
 }

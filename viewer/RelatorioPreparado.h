@@ -37,7 +37,7 @@ class TRelatorioPreparado {
   // Writes the report on `conexao` to a new file in the documents folder (see ArquivoSaida.h), or
   // to the printer, and returns the file's path (empty for the printer). With a screen the work
   // runs under a progress window whose Cancel stops the query. Nothing is left of the file on
-  // any error or cancel.
+  // any error, cancel or interrupting signal, which also stops the query.
   QString GerarArquivo(const TFormatoArquivo& formato, TFDConnection& conexao, bool comTela) const;
 
  private:

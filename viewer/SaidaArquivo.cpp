@@ -1,25 +1,49 @@
 #include "viewer/SaidaArquivo.h"
 
 #include "platform/Exception.h"
+#include "viewer/ArquivoSaida.h"
 
-TSaidaArquivo::TSaidaArquivo(const QString& arquivo) : fArquivo(arquivo) {
-  if (!fArquivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+#include <fcntl.h>
+#include <unistd.h>
+#include <QFile>
+
+namespace {
+constexpr qsizetype kBuffer = 64 * 1024;
+}
+
+TSaidaArquivo::TSaidaArquivo(const QString& arquivo)
+    : fNome(arquivo),
+      fDescritor(::open(QFile::encodeName(arquivo).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC)) {
+  if (fDescritor < 0) {
     throw Exception(
-        QStringLiteral("Não foi possível criar %1: %2").arg(arquivo, fArquivo.errorString()));
+        QStringLiteral("Não foi possível criar %1: %2").arg(arquivo, qt_error_string(errno)));
   }
+  fBuffer.reserve(kBuffer);
+}
+
+TSaidaArquivo::~TSaidaArquivo() {
+  if (fDescritor >= 0) ::close(fDescritor);
 }
 
 void TSaidaArquivo::Escrever(const QByteArray& bytes) {
-  if (fArquivo.write(bytes) != bytes.size()) {
-    throw Exception(
-        QStringLiteral("Erro ao gravar %1: %2").arg(fArquivo.fileName(), fArquivo.errorString()));
+  fBuffer += bytes;
+  if (fBuffer.size() >= kBuffer) Descarregar();
+}
+
+void TSaidaArquivo::Descarregar() {
+  for (qsizetype feito = 0; feito < fBuffer.size();) {
+    const ssize_t escrito =
+        ::write(fDescritor, fBuffer.constData() + feito, size_t(fBuffer.size() - feito));
+    if (escrito < 0 && errno == EINTR) continue;
+    if (escrito <= 0) ErroAoGravar(fNome, escrito < 0 ? errno : ENOSPC);
+    feito += escrito;
   }
+  fBuffer.resize(0);  // keeps the capacity
 }
 
 void TSaidaArquivo::Concluir() {
-  if (!fArquivo.flush()) {
-    throw Exception(
-        QStringLiteral("Erro ao gravar %1: %2").arg(fArquivo.fileName(), fArquivo.errorString()));
-  }
-  fArquivo.close();
+  Descarregar();
+  const int descritor = fDescritor;
+  fDescritor = -1;
+  if (::close(descritor) != 0) ErroAoGravar(fNome);
 }

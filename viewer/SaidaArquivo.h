@@ -3,13 +3,16 @@
 #include "viewer/SaidaRelatorio.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 
-// The plain-text outputs' common part: the file they write through a buffer.
+// The plain-text outputs' common part: the file they write through a buffer of their own, so
+// that a failed write is seen at once with the system's reason.
 class TSaidaArquivo : public TSaidaRelatorio {
  public:
   explicit TSaidaArquivo(const QString& arquivo);
+  ~TSaidaArquivo() override;
+  TSaidaArquivo(const TSaidaArquivo&) = delete;
+  TSaidaArquivo& operator=(const TSaidaArquivo&) = delete;
   void Concluir() override;
 
  protected:
@@ -18,5 +21,9 @@ class TSaidaArquivo : public TSaidaRelatorio {
   void Escrever(const QString& texto) { Escrever(texto.toUtf8()); }
 
  private:
-  QFile fArquivo;
+  void Descarregar();
+
+  QString fNome;
+  int fDescritor = -1;
+  QByteArray fBuffer;
 };

@@ -1,6 +1,7 @@
 #include "viewer/SaidaDocx.h"
 
 #include "platform/Exception.h"
+#include "viewer/ArquivoSaida.h"
 #include "viewer/FormatoBrasileiro.h"
 #include "viewer/PaginacaoRelatorio.h"
 
@@ -183,9 +184,8 @@ TSaidaDocx::~TSaidaDocx() {
 
 void TSaidaDocx::Conferir(int erro) const {
   if (erro == ZIP_OK) return;
-  const QString motivo =
-      erro == ZIP_ERRNO ? qt_error_string(errno) : QStringLiteral("erro %1 do minizip").arg(erro);
-  throw Exception(QStringLiteral("Erro ao gravar %1: %2").arg(fArquivo, motivo));
+  if (erro == ZIP_ERRNO) ErroAoGravar(fArquivo);
+  ErroAoGravar(fArquivo, QStringLiteral("erro %1 do minizip").arg(erro));
 }
 
 void TSaidaDocx::Parte(const char* nome, QByteArrayView xml) {

@@ -1,15 +1,18 @@
 #include "viewer/SaidaPaginada.h"
 
 #include "platform/Exception.h"
+#include "viewer/ArquivoSaida.h"
 #include "viewer/PinturaPagina.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 
-TSaidaPaginada::TSaidaPaginada(TCriarDispositivo dispositivo)
+TSaidaPaginada::TSaidaPaginada(TCriarDispositivo dispositivo, std::function<void()> conferir)
     : fCriarDispositivo(std::move(dispositivo)),
+      fConferir(std::move(conferir)),
       fPaginacao([this](const TPagina& pagina) { fPaginas.Adicionar(pagina); }) {}
 
 void TSaidaPaginada::Iniciar(const TCabecalhoRelatorio& cabecalho,
@@ -21,7 +24,14 @@ void TSaidaPaginada::Iniciar(const TCabecalhoRelatorio& cabecalho,
 void TSaidaPaginada::Concluir() {
   fPaginacao.Concluir();
   const std::unique_ptr<QPagedPaintDevice> dispositivo = fCriarDispositivo(fTitulo);
-  PintarPaginas(fPaginas, *dispositivo);
+  try {
+    PintarPaginas(fPaginas, *dispositivo);
+  } catch (const Exception&) {
+    // The device's own reason, when it has one, says more than that painting stopped.
+    if (fConferir) fConferir();
+    throw;
+  }
+  if (fConferir) fConferir();
 }
 
 void PintarPaginas(const TPaginasGravadas& paginas, QPagedPaintDevice& dispositivo) {
@@ -49,13 +59,25 @@ void PintarPaginas(const TPaginasGravadas& paginas, QPagedPaintDevice& dispositi
 }
 
 std::unique_ptr<TSaidaRelatorio> CriarSaidaPdf(const QString& arquivo) {
-  return std::make_unique<TSaidaPaginada>([arquivo](const QString& titulo) {
-    auto pdf = std::make_unique<QPdfWriter>(arquivo);
-    pdf->setTitle(titulo);
-    pdf->setCreator(QStringLiteral("Trevalis"));
-    pdf->setResolution(600);
-    return pdf;
-  });
+  // The PDF goes through a file of ours: a failed write is seen with the system's reason.
+  auto pdf = std::make_shared<QFile>(arquivo);
+  return std::make_unique<TSaidaPaginada>(
+      [pdf](const QString& titulo) {
+        if (!pdf->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+          throw Exception(QStringLiteral("Não foi possível criar %1: %2")
+                              .arg(pdf->fileName(), pdf->errorString()));
+        }
+        auto escritor = std::make_unique<QPdfWriter>(pdf.get());
+        escritor->setTitle(titulo);
+        escritor->setCreator(QStringLiteral("Trevalis"));
+        escritor->setResolution(600);
+        return escritor;
+      },
+      [pdf] {
+        if (pdf->isOpen()) pdf->flush();
+        if (pdf->error() != QFileDevice::NoError) ErroAoGravar(pdf->fileName(), pdf->errorString());
+        pdf->close();
+      });
 }
 
 std::unique_ptr<TSaidaRelatorio> CriarSaidaImpressora() {

@@ -9,11 +9,12 @@
 
 // A report on paper-like pages (the PDF, the printer): laid out as it streams into pages kept on
 // disk, then, once the page count is known, painted one page at a time onto the device that
-// `dispositivo` makes for the report's title.
+// `dispositivo` makes for the report's title. `conferir`, when given, raises what went wrong
+// with the device's file after painting, or when painting failed.
 class TSaidaPaginada : public TSaidaRelatorio {
  public:
   using TCriarDispositivo = std::function<std::unique_ptr<QPagedPaintDevice>(const QString&)>;
-  explicit TSaidaPaginada(TCriarDispositivo dispositivo);
+  explicit TSaidaPaginada(TCriarDispositivo dispositivo, std::function<void()> conferir = {});
 
   void Iniciar(const TCabecalhoRelatorio& cabecalho,
                const QList<TColunaDefinicao>& colunas) override;
@@ -27,6 +28,7 @@ class TSaidaPaginada : public TSaidaRelatorio {
 
  private:
   TCriarDispositivo fCriarDispositivo;
+  std::function<void()> fConferir;
   TPaginasGravadas fPaginas;
   TPaginacaoRelatorio fPaginacao;
   QString fTitulo;

@@ -1,7 +1,13 @@
 #include "viewer/SaidaXlsx.h"
 
 #include "platform/Exception.h"
+#include "viewer/ArquivoSaida.h"
 #include "viewer/FormatoBrasileiro.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstdio>
 
 #include <xlsxwriter.h>
 
@@ -13,6 +19,24 @@ QByteArray CodigoFormato(const TColunaDefinicao& coluna) {
     return coluna.decimais == 0 ? QByteArray("#,##0") : "#,##0." + QByteArray(coluna.decimais, '0');
   }
   return coluna.formato == TFormatoColuna::Inteiro ? QByteArray("0") : QByteArray("@");
+}
+
+// Closes the workbook, which writes the file. libxlsxwriter prints its errors on standard error
+// itself, where ours is the one line the user gets, so they go nowhere meanwhile; `erroSistema`
+// gets the system's reason of a failure.
+int Fechar(lxw_workbook* pasta, int& erroSistema) {
+  std::fflush(stderr);
+  const int erroPadrao = ::dup(STDERR_FILENO);
+  const int nulo = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  ::dup2(nulo, STDERR_FILENO);
+  ::close(nulo);
+  errno = 0;
+  const int erro = workbook_close(pasta);
+  erroSistema = errno;
+  std::fflush(stderr);
+  ::dup2(erroPadrao, STDERR_FILENO);
+  ::close(erroPadrao);
+  return erro;
 }
 
 lxw_format* Formato(lxw_workbook* pasta, const TColunaDefinicao& coluna, bool negrito) {
@@ -42,7 +66,8 @@ TSaidaXlsx::TSaidaXlsx(const QString& arquivo) : fArquivo(arquivo.toUtf8()) {
 TSaidaXlsx::~TSaidaXlsx() {
   // A workbook left unfinished (an error, a cancel) is closed all the same: that frees it and its
   // temporary files; the caller removes the file.
-  if (fPasta) workbook_close(fPasta);
+  int erroSistema = 0;
+  if (fPasta) Fechar(fPasta, erroSistema);
 }
 
 void TSaidaXlsx::Conferir(int erro) const {
@@ -125,5 +150,10 @@ void TSaidaXlsx::Total(const QString& rotulo, std::span<const TDecimalExato> som
 void TSaidaXlsx::Concluir() {
   lxw_workbook* pasta = fPasta;
   fPasta = nullptr;
-  Conferir(workbook_close(pasta));
+  int erroSistema = 0;
+  const int erro = Fechar(pasta, erroSistema);
+  if (erro != LXW_NO_ERROR && erroSistema != 0) {
+    ErroAoGravar(QString::fromUtf8(fArquivo), erroSistema);
+  }
+  Conferir(erro);
 }

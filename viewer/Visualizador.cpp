@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QUrl>
 #include <cstdio>
+#include <exception>
 #include <memory>
 
 namespace {
@@ -19,11 +20,6 @@ void Avisar(const QString& mensagem, bool comTela) {
   const QString linha = mensagem.simplified();
   std::fprintf(stderr, "%s\n", ErrorBoxText(linha).toLocal8Bit().constData());
   if (comTela) ShowException(linha);
-}
-
-bool TemDesktop() {
-  const QString plataforma = QGuiApplication::platformName();
-  return plataforma != u"offscreen" && plataforma != u"minimal";
 }
 
 // Shows the preview until it is closed; raises what made its loading fail.
@@ -48,9 +44,14 @@ void GerarArquivo(const TPedidoRelatorio& pedido, bool comTela) {
   if (arquivo.isEmpty()) return;
   std::printf("%s\n", arquivo.toLocal8Bit().constData());
   std::fflush(stdout);
-  if (comTela && TemDesktop()) QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo));
+  if (comTela && !PlataformaSemTela(QGuiApplication::platformName()))
+    QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo));
 }
 }  // namespace
+
+bool PlataformaSemTela(const QString& plataforma) {
+  return plataforma == u"offscreen" || plataforma == u"minimal";
+}
 
 int ExecutarVisualizador(const QStringList& argumentos, bool comTela) {
   try {
@@ -66,6 +67,12 @@ int ExecutarVisualizador(const QStringList& argumentos, bool comTela) {
     return 1;
   } catch (const Exception& e) {
     Avisar(e.Message(), comTela);
+    return 1;
+  } catch (const std::exception& e) {
+    Avisar(QString::fromLocal8Bit(e.what()), comTela);
+    return 1;
+  } catch (...) {
+    Avisar(QStringLiteral("Erro inesperado ao gerar o relatório"), comTela);
     return 1;
   }
 }

@@ -11,3 +11,6 @@
 // line on standard error, and with a screen an error window too. Returns the exit code: 0 when the
 // file was made or the preview closed, 1 otherwise.
 int ExecutarVisualizador(const QStringList& argumentos, bool comTela);
+
+// A Qt platform that shows nobody its windows (offscreen, minimal): no screen for the viewer.
+bool PlataformaSemTela(const QString& plataforma);

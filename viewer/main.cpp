@@ -1,6 +1,7 @@
 // trevalis-visualizador: writes a report to a file; see Visualizador.h.
 #include "platform/InicioPrograma.h"
 #include "platform/ui/Application.h"
+#include "viewer/Interrupcao.h"
 #include "viewer/Visualizador.h"
 
 #include <QApplication>
@@ -24,15 +25,18 @@ constexpr const char* kUso =
 int main(int argc, char** argv) {
   GarantirLocaleUtf8();
   if (AtenderOpcaoUnica(argc, argv, "trevalis-visualizador", kUso)) return 0;
+  TratarInterrupcoes();
   QStringList argumentos;
   for (int i = 1; i < argc; ++i) argumentos.append(QString::fromLocal8Bit(argv[i]));
   // Qt sees only the program's name, so no report argument is ever taken as a Qt option.
   int argcQt = 1;
-  // A screen is there when the desktop says so or a Qt platform was chosen; without one the
-  // viewer runs all the same and prints only the path.
-  const bool comTela = qEnvironmentVariableIsSet("DISPLAY") ||
-                       qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
-                       qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+  // A screen is there when a Qt platform that shows windows was chosen or, with none chosen, when
+  // the desktop says so; without one the viewer runs all the same and prints only the path. A
+  // window on a platform nobody sees (offscreen, minimal) would wait forever for its OK.
+  const QString plataforma = qEnvironmentVariable("QT_QPA_PLATFORM").section(u':', 0, 0);
+  const bool comTela = plataforma.isEmpty() ? qEnvironmentVariableIsSet("DISPLAY") ||
+                                                  qEnvironmentVariableIsSet("WAYLAND_DISPLAY")
+                                            : !PlataformaSemTela(plataforma);
   // Pages are laid out with fonts even without a screen: Qt's screenless platform gives them.
   // Its notes about the missing desktop would break the promise that such a run prints nothing
   // but the path (or its one error line), so only Qt's critical messages get through.

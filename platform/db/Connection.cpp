@@ -34,7 +34,8 @@ constexpr std::array<std::pair<const char*, const char*>, 9> kSessionSettings{{
     {"keepalives_count", "3"},
     {"tcp_user_timeout", "30000"},
     // Dates, times and intervals are read in the server's ISO form, whatever the server's default.
-    {"options", "-c DateStyle=ISO -c IntervalStyle=postgres"},
+    // The program only reads: no query it sends, a report's or a search's, can change data.
+    {"options", "-c DateStyle=ISO -c IntervalStyle=postgres -c default_transaction_read_only=on"},
 }};
 
 void finish(PGconn* conn) {

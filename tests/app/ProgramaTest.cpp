@@ -178,7 +178,7 @@ TEST(Programa, AUserTypesCodesInTheWindowAndPrints) {
   // and started through a link elsewhere, as /usr/bin/trevalis starts the installed program.
   QTemporaryDir temporaria;
   const QString pasta = temporaria.filePath("programa çã");
-  ASSERT_TRUE(QDir().mkpath(pasta));
+  ASSERT_TRUE(QDir().mkpath(pasta + "/relatorios"));
   ASSERT_TRUE(QFile::copy(TREVALIS_EXE, pasta + "/trevalis"));
   ASSERT_TRUE(QDir().mkpath(temporaria.filePath("bin")));
   const QString link = temporaria.filePath("bin/trevalis");

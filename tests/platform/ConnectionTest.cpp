@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <libpq-fe.h>
+
+#include <memory>
+#include <string>
+
 namespace {
 TEST(TFDConnectionParams, NamesCompareWithoutCaseAndAnEmptyValueRemovesTheLine) {
   TFDConnection conexao;
@@ -86,6 +91,22 @@ TEST(TFDConnectionOpen, MoneyReadsExactlyUnderAThreeDecimalMonetaryLocale) {
     EXPECT_EQ(query.Fields(0)->Value(), Variant(TCurrency{15000}));
   }
   banco::ExecutarComoAdmin("DROP DATABASE trv_dinar");
+}
+
+// The program writes nothing, so its session refuses every write, even to a temporary table.
+TEST(TFDConnectionOpen, TheSessionOnlyReads) {
+  TFDConnection conexao;
+  conexao.Open();
+  EXPECT_EQ(banco::ExecutarEm(conexao.Handle(), "show default_transaction_read_only"), "on");
+  for (const char* escrita :
+       {"create temp table escrita (x int)", "delete from movest where false"}) {
+    const std::unique_ptr<PGresult, void (*)(PGresult*)> resultado(
+        PQexec(conexao.Handle(), escrita), PQclear);
+    EXPECT_EQ(PQresultStatus(resultado.get()), PGRES_FATAL_ERROR) << escrita;
+    EXPECT_NE(std::string(PQresultErrorMessage(resultado.get())).find("read-only transaction"),
+              std::string::npos)
+        << PQresultErrorMessage(resultado.get());
+  }
 }
 
 TEST(TFDConnectionOpen, FailureRaisesTheClientLibraryMessageWithoutThePassword) {

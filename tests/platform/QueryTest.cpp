@@ -150,7 +150,7 @@ TEST_F(TFDQueryTest, FailuresRaiseTheServerMessageAndLeaveTheQueryClosed) {
     EXPECT_TRUE(e.Message().contains("tabela_que_nao_existe")) << e.Message().toStdString();
   }
   EXPECT_FALSE(query.Active());
-  EXPECT_THROW(Consulta("create temp table sem_linhas (x int)").Open(), EDatabaseError);
+  EXPECT_THROW(Consulta("do $$ begin end $$").Open(), EDatabaseError);
   TFDQuery semConexao;
   semConexao.SetSQL("select 1");
   EXPECT_THROW(semConexao.Open(), EDatabaseError);

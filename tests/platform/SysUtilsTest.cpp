@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -42,4 +46,49 @@ INSTANTIATE_TEST_SUITE_P(
                       Conversao{"2147483648", std::nullopt}, Conversao{"-", std::nullopt},
                       Conversao{" 1", std::nullopt}, Conversao{"1,2", std::nullopt},
                       Conversao{"١٢", std::nullopt}));
+}  // namespace
+
+namespace {
+// A program folder with its report folder, a folder beside it and links in every direction.
+class PathInsideFolderTest : public ::testing::TestWithParam<std::pair<const char*, bool>> {
+ protected:
+  static void SetUpTestSuite() {
+    sBase = std::make_unique<QTemporaryDir>();
+    const QDir base(sBase->path());
+    for (const char* pasta : {"relatorios/sub", "relatorios-outros", "fora"}) base.mkpath(pasta);
+    for (const char* arquivo : {"relatorios/a.json", "relatorios-outros/b.json", "fora/x.json"}) {
+      QFile(base.filePath(arquivo)).open(QIODevice::WriteOnly);
+    }
+    QFile::link(base.filePath("fora/x.json"), base.filePath("relatorios/para_fora.json"));
+    QFile::link(base.filePath("relatorios/a.json"), base.filePath("fora/para_dentro.json"));
+    QFile::link(base.filePath("fora"), base.filePath("relatorios/pasta_fora"));
+    QFile::link(base.filePath("fora/nada.json"), base.filePath("relatorios/quebrado.json"));
+  }
+  static void TearDownTestSuite() { sBase.reset(); }
+  static std::unique_ptr<QTemporaryDir> sBase;
+};
+std::unique_ptr<QTemporaryDir> PathInsideFolderTest::sBase;
+
+TEST_P(PathInsideFolderTest, ResolvesLinksAndDotsBeforeComparing) {
+  const auto& [relativo, dentro] = GetParam();
+  EXPECT_EQ(PathInsideFolder(sBase->path() + u'/' + QString::fromUtf8(relativo),
+                             sBase->path() + "/relatorios"),
+            dentro);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, PathInsideFolderTest,
+                         ::testing::Values(std::pair{"relatorios/a.json", true},
+                                           std::pair{"relatorios/ainda_nao_existe", true},
+                                           std::pair{"relatorios/sub/../a.json", true},
+                                           std::pair{"fora/para_dentro.json", true},
+                                           std::pair{"relatorios/../fora/x.json", false},
+                                           std::pair{"relatorios/sub/../../fora/x", false},
+                                           std::pair{"relatorios/para_fora.json", false},
+                                           std::pair{"relatorios/pasta_fora/x.json", false},
+                                           std::pair{"relatorios/pasta_fora/novo", false},
+                                           std::pair{"relatorios/quebrado.json", false},
+                                           std::pair{"relatorios/..", false},
+                                           std::pair{"relatorios", false},
+                                           std::pair{"relatorios-outros/b.json", false},
+                                           std::pair{"relatorios/nao/existe/x", false}));
 }  // namespace

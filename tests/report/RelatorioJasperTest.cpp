@@ -17,6 +17,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <optional>
+#include <ostream>
 
 namespace {
 QString Pasta() {
@@ -96,6 +98,52 @@ TEST(TRelatorioVisualizador, StartFailureIsShownAsAWarningAndNotRaised) {
   EXPECT_TRUE(texto.contains("java")) << texto.toStdString();
   EXPECT_FALSE(java.Lancado());
 }
+// A report path that leaves relatorios/, by ".." or by a link inside it, starts neither viewer.
+struct CasoForaDaPasta {
+  const char* nome;
+  const char* relatorio;
+  bool comJava;
+};
+void PrintTo(const CasoForaDaPasta& caso, std::ostream* os) {
+  *os << caso.nome;
+}
+
+class ForaDaPastaTest : public ::testing::TestWithParam<CasoForaDaPasta> {
+ protected:
+  static QString Link() { return Pasta() + "/relatorios/teste_fora.json"; }
+  static void SetUpTestSuite() {
+    QFile::link(TREVALIS_SOURCE_DIR "/relatorios/zl_trevalis_novo.json", Link());
+  }
+  static void TearDownTestSuite() { QFile::remove(Link()); }
+};
+
+TEST_P(ForaDaPastaTest, IsRefusedWithTheWarningAndItsReason) {
+  const CasoForaDaPasta& caso = GetParam();
+  std::optional<JavaGravador> java;
+  if (caso.comJava) java.emplace();
+  QString texto;
+  AoAbrirModal([&](QWidget* modal) {
+    auto* form = qobject_cast<TFormMens*>(modal);
+    ASSERT_NE(form, nullptr);
+    texto = form->Memo1->toPlainText();
+    QTest::mouseClick(form->bbOk, Qt::LeftButton);
+  });
+  TRelatorioVisualizador::abrirJasper(caso.relatorio, " P_DTDE=2024-03-31", "CSV", "N");
+  EXPECT_TRUE(texto.startsWith("Não foi possível iniciar o visualizador: o relatório " + Pasta() +
+                               "/relatorios/" + caso.relatorio +
+                               " não está na pasta de relatórios " + Pasta() + "/relatorios"))
+      << texto.toStdString();
+  if (java) EXPECT_FALSE(java->Lancado());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ForaDaPastaTest,
+    ::testing::Values(CasoForaDaPasta{"dots_java", "../../../../../../srv/elsewhere/evil", true},
+                      CasoForaDaPasta{"dots_ours", "../../../../../../srv/elsewhere/evil", false},
+                      CasoForaDaPasta{"link_java", "teste_fora", true},
+                      CasoForaDaPasta{"link_ours", "teste_fora", false}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
 // Without jasperviewer.jar our viewer starts instead, with the same arguments; the session it
 // needs reaches it through its environment only.
 TEST(TRelatorioVisualizador, WithoutTheJarOurViewerStartsWithTheSessionInItsEnvironment) {

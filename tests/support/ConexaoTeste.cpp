@@ -18,7 +18,9 @@ ConexaoTeste::~ConexaoTeste() {
 }
 
 void ConexaoTeste::Executar(const QString& sql) {
-  banco::ExecutarEm(Conexao().Handle(), sql);
+  // The program's session only reads; a test's own tables are made in a transaction that writes.
+  banco::ExecutarEm(Conexao().Handle(),
+                    QStringLiteral("begin transaction read write; %1; commit").arg(sql));
 }
 
 void ConexaoTeste::DerrubarSessao() {

@@ -17,7 +17,8 @@ class ConexaoTeste {
   ConexaoTeste& operator=(const ConexaoTeste&) = delete;
 
   TFDConnection& Conexao() { return fDM.FDConnection1; }
-  // Runs SQL in the data module's own session, where its temporary tables live.
+  // Runs SQL in the data module's own session, where its temporary tables live, in a transaction
+  // that may write although the session only reads.
   void Executar(const QString& sql);
   // Ends the session from an admin connection, as a server restart would.
   void DerrubarSessao();

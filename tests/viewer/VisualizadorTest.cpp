@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -23,8 +24,13 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <ostream>
+#include <string>
+
+#include <sys/types.h>
+#include <csignal>
 
 namespace {
 const QString kBanco = QStringLiteral("trevalis_relatorio_teste");
@@ -176,6 +182,10 @@ class VisualizadorTest : public ::testing::Test {
     QStringList linhas;
     for (const QString& linha : texto.split(u'\n')) linhas.append(linha.simplified());
     return linhas;
+
+  // Everything in a folder, hidden names included.
+  static QStringList Entradas(const QDir& pasta) {
+    return pasta.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
   }
 
   QTemporaryDir fCasa;
@@ -318,10 +328,12 @@ TEST_F(VisualizadorTest, PlainFormatsAndNamesThatNeverOverwrite) {
 TEST_F(VisualizadorTest, TwoReportsInTheSameSecondGetTwoFiles) {
   const CasaTemporaria casa;
   const QDateTime quando(QDate(2024, 3, 31), QTime(10, 0));
-  const QString primeiro = CriarArquivoSaida("rel", "csv", quando);
-  const QString segundo = CriarArquivoSaida("rel", "csv", quando);
-  EXPECT_EQ(primeiro, PastaSaida() + "/rel-20240331-100000.csv");
-  EXPECT_EQ(segundo, PastaSaida() + "/rel-20240331-100000-2.csv");
+  TArquivoSaida primeiro("rel", "csv", quando);
+  TArquivoSaida segundo("rel", "csv", quando);
+  EXPECT_EQ(primeiro.Publicar(), PastaSaida() + "/rel-20240331-100000.csv");
+  EXPECT_EQ(segundo.Publicar(), PastaSaida() + "/rel-20240331-100000-2.csv");
+  EXPECT_EQ(QDir(PastaSaida()).entryList(QDir::Files | QDir::Hidden),
+            (QStringList{"rel-20240331-100000-2.csv", "rel-20240331-100000.csv"}));
 }
 
 // The Word document as python-docx reads it: its page, the table's rows (a group heading or a
@@ -428,17 +440,31 @@ void PrintTo(const CasoErro& caso, std::ostream* os) {
   *os << caso.nome;
 }
 
-class ErroTest : public VisualizadorTest, public ::testing::WithParamInterface<CasoErro> {};
+// PASTA stands for the program folder, whose relatorios/ holds a link to a definition outside it.
+class ErroTest : public VisualizadorTest, public ::testing::WithParamInterface<CasoErro> {
+ protected:
+  static void SetUpTestSuite() {
+    VisualizadorTest::SetUpTestSuite();
+    QFile::link(TREVALIS_SOURCE_DIR "/relatorios/zl_trevalis_novo.json",
+                Relatorio("teste_fora.json"));
+  }
+  static void TearDownTestSuite() {
+    QFile::remove(Relatorio("teste_fora.json"));
+    VisualizadorTest::TearDownTestSuite();
+  }
+};
 
 // The same line goes to standard error without a screen and into the error window with one.
 TEST_P(ErroTest, OneClearErrorAndNoFile) {
   const CasoErro& caso = GetParam();
   QStringList argumentos = caso.argumentos;
   argumentos.replaceInStrings("RELATORIO", Relatorio(caso.relatorio));
+  argumentos.replaceInStrings("PASTA", Pasta());
+  const QString mensagem = QString::fromUtf8(caso.mensagem).replace("PASTA", Pasta());
   const Execucao execucao = Rodar(argumentos);
   EXPECT_EQ(execucao.codigo, 1);
   EXPECT_EQ(execucao.saida, QString());
-  EXPECT_EQ(execucao.erro, QString::fromUtf8(caso.mensagem) + "\n");
+  EXPECT_EQ(execucao.erro, mensagem + "\n");
 
   EXPECT_FALSE(QDir(Documentos()).exists() && !QDir(Documentos()).isEmpty());
 
@@ -447,16 +473,30 @@ TEST_P(ErroTest, OneClearErrorAndNoFile) {
   AceitarCaixaDeErro(caixa);
   EXPECT_EQ(ExecutarVisualizador(argumentos, true), 1);
   EXPECT_TRUE(caixa.mostrada);
-  EXPECT_EQ(caixa.texto, QString::fromUtf8(caso.mensagem));
+  EXPECT_EQ(caixa.texto, mensagem);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, ErroTest,
     ::testing::Values(
         CasoErro{"missing_report",
-                 {"Zelmora", "/nao/existe/zl_x", "XLS", "N"},
-                 "Arquivo de relatório não encontrado: /nao/existe/zl_x.json (No such file or "
-                 "directory)."},
+                 {"Zelmora", "PASTA/relatorios/zl_x", "XLS", "N"},
+                 "Arquivo de relatório não encontrado: PASTA/relatorios/zl_x.json (No such file "
+                 "or directory)."},
+        CasoErro{"report_outside_the_folder",
+                 {"Zelmora", "PASTA/relatorios/../../relatorios/zl_trevalis_novo", "XLS", "N",
+                  "P_DTDE=2024-03-31"},
+                 "O relatório PASTA/relatorios/../../relatorios/zl_trevalis_novo não está na "
+                 "pasta de relatórios PASTA/relatorios."},
+        CasoErro{"link_out_of_the_folder",
+                 {"Zelmora", "PASTA/relatorios/teste_fora", "XLS", "N", "P_DTDE=2024-03-31"},
+                 "O relatório PASTA/relatorios/teste_fora não está na pasta de relatórios "
+                 "PASTA/relatorios."},
+        CasoErro{"absolute_path_elsewhere",
+                 {"Zelmora", TREVALIS_SOURCE_DIR "/relatorios/zl_trevalis_novo", "XLS", "N",
+                  "P_DTDE=2024-03-31"},
+                 "O relatório " TREVALIS_SOURCE_DIR "/relatorios/zl_trevalis_novo não está na "
+                 "pasta de relatórios PASTA/relatorios."},
         CasoErro{"unknown_parameter",
                  {"Zelmora", "RELATORIO", "XLS", "N", "P_DTDE=2024-03-31", "P_NADA=1"},
                  "Parâmetro desconhecido: P_NADA."},
@@ -582,6 +622,41 @@ TEST_F(VisualizadorTest, PreviewWithoutAScreenIsOneClearError) {
             "O formato VIS precisa de uma tela; use PDF, XLS, DOCX, CSV, TXT ou HTML.\n");
   EXPECT_EQ(execucao.saida, QString());
 }
+
+// The session only reads: a definition whose query would delete rows fails and deletes nothing.
+TEST_F(VisualizadorTest, AReportCannotChangeData) {
+  const Execucao execucao = Rodar({"Zelmora", Relatorio("teste_escrita"), "CSV", "N"});
+  EXPECT_EQ(execucao.codigo, 1);
+  EXPECT_TRUE(execucao.erro.contains("read-only transaction")) << execucao.erro.toStdString();
+  EXPECT_EQ(execucao.erro.count('\n'), 1);
+  EXPECT_TRUE(Linhas({"P_PRO=100"}).contains("100;Arroz;12,500"));
+}
+
+// An offscreen or minimal platform is no screen: the error goes to standard error alone and no
+// window waits for an answer. The harness's wait is the timeout that a window would exhaust.
+class SemTelaTest : public VisualizadorTest,
+                    public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(SemTelaTest, ErrorsEndTheProcessWithoutAWindow) {
+  const auto& [plataforma, formato] = GetParam();
+  QProcessEnvironment ambiente = AmbienteSemTela();
+  ambiente.insert("QT_QPA_PLATFORM", plataforma);
+  ambiente.insert("PGDATABASE", kBanco);
+  const Execucao execucao = Rodar(
+      {"Zelmora", Relatorio("zl_trevalis_novo"), formato, "N", "P_DTDE=2026-02-30"}, ambiente);
+  EXPECT_EQ(execucao.codigo, 1);
+  EXPECT_EQ(execucao.erro.count('\n'), 1) << execucao.erro.toStdString();
+  EXPECT_TRUE(execucao.erro.startsWith(QString::fromLatin1(formato) == "VIS"
+                                           ? "O formato VIS precisa de uma tela"
+                                           : "Valor inválido para o parâmetro P_DTDE"))
+      << execucao.erro.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Plataformas, SemTelaTest,
+                         ::testing::Values(std::pair{"offscreen", "CSV"},
+                                           std::pair{"offscreen", "VIS"},
+                                           std::pair{"minimal", "CSV"},
+                                           std::pair{"minimal", "VIS"}));
 
 TEST_F(VisualizadorTest, AFailedConnectionIsOneError) {
   const Execucao execucao =
@@ -781,4 +856,138 @@ TEST_P(SomaExataTest, EveryTotalIsTheDatabasesSum) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formatos, SomaExataTest, ::testing::Values("CSV", "TXT"));
+
+// Killed while its query waits or in the middle of the rows, the viewer leaves nothing in the
+// documents folder or the temporary folder, and its query does not run on at the server.
+struct CasoInterrupcao {
+  const char* nome;
+  const char* relatorio;
+  const char* formato;
+  int sinal;
+};
+void PrintTo(const CasoInterrupcao& caso, std::ostream* os) {
+  *os << caso.nome;
+}
+
+class InterrupcaoTest : public VisualizadorTest,
+                        public ::testing::WithParamInterface<CasoInterrupcao> {
+ protected:
+  static int ConsultasLentas() {
+    return banco::ConsultarComoAdmin(
+               "select count(*) from pg_stat_activity where datname = '" + kBanco +
+               "' and state = 'active' and query like '%pg_sleep(60)%' and pid <> "
+               "pg_backend_pid()")
+        .toInt();
+  }
+};
+
+TEST_P(InterrupcaoTest, LeavesNoFileAndStopsTheQuery) {
+  const CasoInterrupcao& caso = GetParam();
+  QTemporaryDir temporarios;
+  QProcessEnvironment ambiente = AmbienteSemTela();
+  ambiente.insert("PGDATABASE", kBanco);
+  ambiente.insert("TMPDIR", temporarios.path());
+  // Qt's runtime folder would otherwise be made in TMPDIR.
+  QTemporaryDir execucao;
+  ambiente.insert("XDG_RUNTIME_DIR", execucao.path());
+  QProcess processo;
+  processo.setProcessEnvironment(ambiente);
+  processo.start(Pasta() + "/trevalis-visualizador",
+                 {"Zelmora", Relatorio(caso.relatorio), caso.formato, "N"});
+  ASSERT_TRUE(processo.waitForStarted());
+  QDeadlineTimer prazo(30000);
+  while (ConsultasLentas() == 0 && !prazo.hasExpired()) QThread::msleep(50);
+  ASSERT_EQ(ConsultasLentas(), 1);
+  QThread::msleep(1000);  // the rows before the stall reach the file
+  ::kill(pid_t(processo.processId()), caso.sinal);
+  ASSERT_TRUE(processo.waitForFinished(30000));
+  EXPECT_EQ(processo.readAllStandardOutput(), QByteArray());
+  EXPECT_EQ(Entradas(QDir(Documentos())), QStringList());
+  EXPECT_EQ(Entradas(QDir(temporarios.path())), QStringList());
+  QDeadlineTimer cancelamento(10000);
+  while (ConsultasLentas() > 0 && !cancelamento.hasExpired()) QThread::msleep(50);
+  EXPECT_EQ(ConsultasLentas(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, InterrupcaoTest,
+    ::testing::Values(
+        CasoInterrupcao{"query_waits_sigterm", "teste_lento", "CSV", SIGTERM},
+        CasoInterrupcao{"mid_report_sigterm", "teste_paginas_lentas", "CSV", SIGTERM},
+        CasoInterrupcao{"mid_report_pdf_sigint", "teste_paginas_lentas", "PDF", SIGINT},
+        CasoInterrupcao{"mid_report_xlsx_sighup", "teste_paginas_lentas", "XLS", SIGHUP}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// A 32 KB tmpfs mounted on a folder for the life of the object, when this process may mount.
+class DiscoPequeno {
+ public:
+  explicit DiscoPequeno(const QString& pasta) : fPasta(pasta) {
+    QDir().mkpath(pasta);
+    QProcess montagem;
+    montagem.start("mount", {"-t", "tmpfs", "-o", "size=32k", "tmpfs", pasta});
+    fMontado = montagem.waitForFinished(10000) && montagem.exitStatus() == QProcess::NormalExit &&
+               montagem.exitCode() == 0;
+    fMotivo = QString::fromLocal8Bit(montagem.readAllStandardError()).trimmed();
+  }
+  ~DiscoPequeno() {
+    if (fMontado) QProcess::execute("umount", {fPasta});
+  }
+  DiscoPequeno(const DiscoPequeno&) = delete;
+  DiscoPequeno& operator=(const DiscoPequeno&) = delete;
+
+  bool Montado() const { return fMontado; }
+  std::string Motivo() const {
+    return "cannot mount a small tmpfs here (" + fMotivo.toStdString() + ")";
+  }
+
+ private:
+  QString fPasta;
+  bool fMontado = false;
+  QString fMotivo;
+};
+
+// A full disk under the documents folder is one line naming the file and the system's reason, in
+// every format, and no file is left behind.
+class DiscoCheioTest : public VisualizadorTest,
+                       public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DiscoCheioTest, DocumentsOnAFullDiskIsOneLineWithTheReason) {
+  const DiscoPequeno disco(fCasa.path() + "/Documents");
+  if (!disco.Montado()) GTEST_SKIP() << disco.Motivo();
+  const QString formato = QString::fromLatin1(GetParam());
+  const Execucao execucao = Rodar({"Zelmora", Relatorio("teste_grande"), formato, "N"});
+  EXPECT_EQ(execucao.codigo, 1);
+  EXPECT_EQ(execucao.saida, QString());
+  const QString extensao = formato == "XLS" ? "xlsx" : formato.toLower();
+  EXPECT_TRUE(QRegularExpression("^Erro ao gravar " + QRegularExpression::escape(Documentos()) +
+                                 "/teste_grande-\\d{8}-\\d{6}\\." + extensao +
+                                 ": No space left on device\\.\n$")
+                  .match(execucao.erro)
+                  .hasMatch())
+      << execucao.erro.toStdString();
+  EXPECT_EQ(Entradas(QDir(Documentos())), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Formatos, DiscoCheioTest,
+                         ::testing::Values("CSV", "TXT", "HTML", "XLS", "DOCX", "PDF"));
+
+// A full temporary folder, where the pages wait to be painted, is one clear error too.
+TEST_F(VisualizadorTest, AFullTemporaryFolderIsOneLineWithTheReason) {
+  QTemporaryDir temporarios;
+  const DiscoPequeno disco(temporarios.path());
+  if (!disco.Montado()) GTEST_SKIP() << disco.Motivo();
+  QProcessEnvironment ambiente = AmbienteSemTela();
+  ambiente.insert("PGDATABASE", kBanco);
+  ambiente.insert("TMPDIR", temporarios.path());
+  const Execucao execucao = Rodar({"Zelmora", Relatorio("teste_grande"), "PDF", "N"}, ambiente);
+  EXPECT_EQ(execucao.codigo, 1);
+  EXPECT_EQ(execucao.saida, QString());
+  EXPECT_TRUE(
+      execucao.erro.startsWith("Erro ao gravar as páginas do relatório em " + temporarios.path()))
+      << execucao.erro.toStdString();
+  EXPECT_TRUE(execucao.erro.endsWith(": No space left on device.\n"))
+      << execucao.erro.toStdString();
+  EXPECT_EQ(execucao.erro.count('\n'), 1);
+  EXPECT_EQ(Entradas(QDir(Documentos())), QStringList());
+}
 }  // namespace
