@@ -84,7 +84,8 @@ class ReplicaTest : public ::testing::Test {
     visualizador.start(QCoreApplication::applicationDirPath() + "/trevalis-visualizador",
                        argumentos);
   }
-  // The stock report of one product as text: the CSV as it stands, the PDF as pdftotext reads it.
+  // The stock report of one product as text: the PDF as pdftotext reads it, the workbook's cells
+  // as a reader of its own lists them, any other format as it stands.
   QString Estoque(const QProcessEnvironment& ambiente, const QString& formato,
                   const QString& produto) const {
     QProcess visualizador;
@@ -94,16 +95,21 @@ class ReplicaTest : public ::testing::Test {
     EXPECT_TRUE(visualizador.waitForFinished(60'000));
     EXPECT_EQ(visualizador.exitCode(), 0) << visualizador.readAllStandardError().toStdString();
     const QString arquivo = QString::fromLocal8Bit(visualizador.readAllStandardOutput()).trimmed();
-    if (formato == u"PDF") {
+    const QStringList leitores[] = {
+        {"PDF", "pdftotext", "-layout", arquivo, "-"},
+        {"XLS", "python3", QStringLiteral(TREVALIS_SOURCE_DIR "/tests/support/ler_xlsx.py"),
+         arquivo}};
+    for (const QStringList& leitura : leitores) {
+      if (leitura.first() != formato) continue;
       QProcess leitor;
-      leitor.start("pdftotext", {"-layout", arquivo, "-"});
+      leitor.start(leitura[1], leitura.mid(2));
       EXPECT_TRUE(leitor.waitForFinished(60'000));
-      EXPECT_EQ(leitor.exitCode(), 0);
+      EXPECT_EQ(leitor.exitCode(), 0) << leitor.readAllStandardError().toStdString();
       return QString::fromUtf8(leitor.readAllStandardOutput());
     }
-    QFile csv(arquivo);
-    EXPECT_TRUE(csv.open(QIODevice::ReadOnly)) << arquivo.toStdString();
-    return QString::fromUtf8(csv.readAll());
+    QFile texto(arquivo);
+    EXPECT_TRUE(texto.open(QIODevice::ReadOnly)) << arquivo.toStdString();
+    return QString::fromUtf8(texto.readAll());
   }
   QDir Documentos() const { return QDir(fCasa.path() + "/Documents/Trevalis"); }
 
@@ -142,6 +148,9 @@ TEST_P(CabecalhoReplicaTest, AReportMadeOnTheStandbySaysUpToWhenItsDataReach) {
 INSTANTIATE_TEST_SUITE_P(Casos, CabecalhoReplicaTest,
                          ::testing::Values(CasoCabecalho{"standby_csv", true, "CSV"},
                                            CasoCabecalho{"standby_pdf", true, "PDF"},
+                                           CasoCabecalho{"standby_xlsx", true, "XLS"},
+                                           CasoCabecalho{"standby_txt", true, "TXT"},
+                                           CasoCabecalho{"standby_html", true, "HTML"},
                                            CasoCabecalho{"primary_csv", false, "CSV"},
                                            CasoCabecalho{"primary_pdf", false, "PDF"},
                                            CasoCabecalho{"site_asks_for_the_primary", true, "CSV",
