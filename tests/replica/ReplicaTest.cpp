@@ -6,12 +6,16 @@
 #include "platform/ui/Application.h"
 #include "report/UnRelatorioJasper.h"
 #include "tests/support/Banco.h"
+#include "tests/support/CasaTemporaria.h"
 #include "tests/support/Modal.h"
 #include "tests/support/QtGTest.h"
 #include "tests/support/Replica.h"
+#include "viewer/JanelaPrevia.h"
+#include "viewer/Visualizador.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -22,6 +26,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -174,6 +179,53 @@ TEST_F(ReplicaTest, ARowWrittenOnThePrimaryIsInTheStandbysReportOnceReplayed) {
       QDateTime::fromString(ate.captured(1), QStringLiteral("dd/MM/yyyy HH:mm:ss"));
   EXPECT_GE(reproduzido, antes);
   EXPECT_LE(reproduzido, QDateTime::currentDateTime());
+}
+
+// This process's session variables on both servers for the life of the object, as the viewer
+// receives them.
+class SessaoNosDoisServidores {
+ public:
+  SessaoNosDoisServidores(const QString& servidores, const QString& portas)
+      : fHost(qgetenv("PGHOST")), fPorta(qgetenv("PGPORT")) {
+    qputenv("PGHOST", servidores.toLocal8Bit());
+    qputenv("PGPORT", portas.toLocal8Bit());
+  }
+  ~SessaoNosDoisServidores() {
+    qputenv("PGHOST", fHost);
+    qputenv("PGPORT", fPorta);
+  }
+  SessaoNosDoisServidores(const SessaoNosDoisServidores&) = delete;
+  SessaoNosDoisServidores& operator=(const SessaoNosDoisServidores&) = delete;
+
+ private:
+  QByteArray fHost;
+  QByteArray fPorta;
+};
+
+// A preview opened while the standby is down reads on the primary; a file exported from it once
+// the standby is back is made on the standby, and its header says so.
+TEST_F(ReplicaTest, AFileExportedFromThePreviewHasTheHeaderOfItsOwnServer) {
+  const CasaTemporaria casa;
+  const QString servidores = Servidores();
+  const QString portas = Portas();
+  Replica().Parar();
+  std::unique_ptr<TJanelaPrevia> previa;
+  {
+    const SessaoNosDoisServidores sessao(servidores, portas);
+    previa = std::make_unique<TJanelaPrevia>(std::make_unique<TRelatorioPreparado>(LerPedido(
+        Argumentos("zl_trevalis_novo", "VIS", {"P_DTDE=2024-03-31", "P_USU=7", "P_PRO=1"}))));
+  }
+  Replica().Iniciar();
+  banco::ConsultarComoAdmin(QStringLiteral("select pg_current_xact_id()"));
+  Replica().AguardarReproducao();
+  const SessaoNosDoisServidores sessao(servidores, portas);
+  previa->findChild<QAction*>(QStringLiteral("acExportarCSV"))->trigger();
+  const QString mensagem = previa->statusBar()->currentMessage();
+  ASSERT_TRUE(mensagem.startsWith("Relatório salvo em ")) << mensagem.toStdString();
+  QFile csv(mensagem.mid(19));
+  ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << mensagem.toStdString();
+  const QString texto = QString::fromUtf8(csv.readAll());
+  EXPECT_TRUE(texto.contains(kLinhaDaReplica)) << texto.toStdString();
 }
 
 // Waits until the standby runs a query whose text has `trecho`; fails the test after a minute.
