@@ -1,6 +1,7 @@
 // The search invocations: the single-choice, the multi-select and the filtered search.
 #include "common/Eventos.h"
 #include "lookup/EventosLooKup.h"
+#include "lookup/EventosString.h"
 #include "lookup/UnL.h"
 #include "lookup/UnLAvanc.h"
 #include "platform/Exception.h"
@@ -356,7 +357,8 @@ bool TCriadorLookup::OnClickDoBotaoLookFiltrado(const TControlesCodigo& Codigo,
   query.Close();
   query.SetSQL(ComLimite(sql, true));
   janela->TrocaTextoDaSQL(retornaPrimeiroCampo(sql));
-  query.Params()[0].Value = valor_parametro;
+  // The code as typed: a "_" or "%" in it must not take another code in its place.
+  query.Params()[0].Value = LiteralNoLike(valor_parametro);
   sql_OpenQuery(query);
   if (query.IsEmpty()) {
     query.Close();

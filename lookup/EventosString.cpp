@@ -109,6 +109,15 @@ QString ApagaPalavra(const QString& iTexto, QChar posicao) {
   return iTexto.mid(inicio);
 }
 
+QString LiteralNoLike(const QString& texto) {
+  QString literal;
+  for (QChar c : texto) {
+    if (c == u'\\' || c == u'_' || c == u'%') literal += u'\\';
+    literal += c;
+  }
+  return literal;
+}
+
 QString ReescreverSQLBusca(const QString& sql, const QString& coluna,
                            const TVarianteReescrita& variante, bool mesmaColuna) {
   const QLocale locale;

@@ -17,6 +17,10 @@ int retornaPosUltimo(const QString& textoProcurado, const QString& textoAux);
 // A text without a delimiter comes back empty.
 QString ApagaPalavra(const QString& iTexto, QChar posicao);
 
+// The typed text as a LIKE pattern that matches exactly it: LIKE's wildcards and its escape
+// character lose their meaning.
+QString LiteralNoLike(const QString& texto);
+
 // --- Rewriting a search-list SQL onto one of its columns ---
 //
 // The SQL holds a select list (an item may be `expression AS alias`), one search condition

@@ -39,17 +39,6 @@ bool AceitaNoTipo(QChar Key, int tipo, bool letrasEmNumeros) {
   return letra || QStringView(u" \"&,-./\\_").contains(Key);
 }
 
-// The typed text as a LIKE pattern that matches exactly it: LIKE's wildcards and its escape
-// character lose their meaning.
-QString LiteralNoLike(const QString& texto) {
-  QString literal;
-  for (QChar c : texto) {
-    if (c == u'\\' || c == u'_' || c == u'%') literal += u'\\';
-    literal += c;
-  }
-  return literal;
-}
-
 QChar AsciiMaiuscula(QChar c) {
   return c >= u'a' && c <= u'z' ? QChar(c.unicode() - u'a' + u'A') : c;
 }

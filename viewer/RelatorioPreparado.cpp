@@ -112,9 +112,15 @@ void TRelatorioPreparado::AbrirOutraSessao(TFDConnection& conexao) const {
 
 void TRelatorioPreparado::Gerar(TRowStream& linhas, TSaidaRelatorio& saida,
                                 std::atomic<qint64>& linhasFeitas) const {
+  Gerar(linhas, saida, linhasFeitas, fCabecalho);
+}
+
+void TRelatorioPreparado::Gerar(TRowStream& linhas, TSaidaRelatorio& saida,
+                                std::atomic<qint64>& linhasFeitas,
+                                const TCabecalhoRelatorio& cabecalho) const {
   linhas.Open(fSql, [&](const QString& nome) { return fValores.Valor(nome).valor; });
   try {
-    MontarRelatorio(linhas, fDefinicao.variantes[fAgrupamento], fCabecalho,
+    MontarRelatorio(linhas, fDefinicao.variantes[fAgrupamento], cabecalho,
                     fDefinicao.rotuloTotalGeral, saida, linhasFeitas);
   } catch (const ERecoveryConflict&) {
     // Running it again at once would meet the same replay; the user chooses when, or where.
@@ -130,12 +136,18 @@ QString TRelatorioPreparado::GerarArquivo(const TFormatoArquivo& formato, TFDCon
   std::optional<TArquivoSaida> arquivo;
   if (formato.extensao) arquivo.emplace(fPedido.Nome(), QLatin1String(formato.extensao));
   try {
+    // Another session may be on another server, or one that has replayed further: its file's
+    // header says what that session reads, and when.
+    const TCabecalhoRelatorio cabecalho =
+        &conexao == &fConexao
+            ? fCabecalho
+            : MontarCabecalho(fDefinicao, fValores, conexao, QDateTime::currentDateTime());
     std::unique_ptr<TSaidaRelatorio> saida =
         CriarSaida(formato, arquivo ? arquivo->Temporario() : QString());
     TRowStream linhas(conexao.Handle());
     const TAoInterromper pararConsulta([&linhas] { linhas.Cancel(); });
     std::atomic<qint64> linhasFeitas{0};
-    const auto trabalho = [&] { Gerar(linhas, *saida, linhasFeitas); };
+    const auto trabalho = [&] { Gerar(linhas, *saida, linhasFeitas, cabecalho); };
     if (comTela) {
       ComProgresso(
           trabalho, [&] { linhas.Cancel(); }, linhasFeitas);

@@ -35,12 +35,17 @@ class TRelatorioPreparado {
   void Gerar(TRowStream& linhas, TSaidaRelatorio& saida, std::atomic<qint64>& linhasFeitas) const;
 
   // Writes the report on `conexao` to a new file in the documents folder (see ArquivoSaida.h), or
-  // to the printer, and returns the file's path (empty for the printer). With a screen the work
+  // to the printer, and returns the file's path (empty for the printer). On a session other than
+  // this one's, the header is made anew there. With a screen the work
   // runs under a progress window whose Cancel stops the query. Nothing is left of the file on
   // any error, cancel or interrupting signal, which also stops the query.
   QString GerarArquivo(const TFormatoArquivo& formato, TFDConnection& conexao, bool comTela) const;
 
  private:
+  // Gerar with the header `cabecalho`.
+  void Gerar(TRowStream& linhas, TSaidaRelatorio& saida, std::atomic<qint64>& linhasFeitas,
+             const TCabecalhoRelatorio& cabecalho) const;
+
   TPedidoRelatorio fPedido;
   TDefinicaoRelatorio fDefinicao;
   TValoresParametros fValores;

@@ -101,11 +101,11 @@ void TFDConnection::Open() {
     keywords.push_back(keyword);
     values.push_back(value);
   }
-  // The program only reads, so a standby serves it when one of the servers is; a site that sets
-  // PGTARGETSESSIONATTRS chooses otherwise, and libpq takes that when the keyword is absent.
+  // The program only reads, so a standby serves it when one of the servers is. That is libpq's
+  // fallback rather than a keyword, so that a site's own choice holds, in PGTARGETSESSIONATTRS or
+  // in its service file (which libpq reads before the environment). Set once, before any thread.
   if (!qEnvironmentVariableIsSet("PGTARGETSESSIONATTRS")) {
-    keywords.push_back("target_session_attrs");
-    values.push_back("prefer-standby");
+    qputenv("PGTARGETSESSIONATTRS", "prefer-standby");
   }
   keywords.push_back(nullptr);
   values.push_back(nullptr);

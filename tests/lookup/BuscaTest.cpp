@@ -544,6 +544,25 @@ TEST_F(BuscaTest, FilteredACodeThatMatchesNothingOffersTheWholeList) {
   EXPECT_EQ(fDescricao->Text(), "FEIJÃO");
 }
 
+// The typed code matches itself only: LIKE's wildcards and escape character typed into the
+// code field are text, so no other code is taken in its place and no pattern error is raised;
+// matching no code, the window offers the whole list.
+class FiltradoLiteralTest : public BuscaTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FiltradoLiteralTest, TheTypedCodeIsNotAPattern) {
+  fCodigo->SetText(GetParam());
+  int linhas = 0;
+  NaJanela([&](TFormL* form) {
+    linhas = form->QueryLoc.RecordCount();
+    QTest::keyClick(form->DBGridB, Qt::Key_Escape);
+  });
+  EXPECT_FALSE(LookupFiltradoTeste::Buscar(fCodigo, fDescricao, kListaFam));
+  EXPECT_EQ(linhas, 4);
+  EXPECT_EQ(fCodigo->Text(), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, FiltradoLiteralTest, ::testing::Values("1_", "1%", "1\\"));
+
 TEST_F(BuscaTest, FilteredAWholeListOfOneRowIsTakenWithoutAWindow) {
   Conexao().Executar("delete from familias where famcod <> 4");
   fCodigo->SetText("99");

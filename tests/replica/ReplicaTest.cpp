@@ -6,12 +6,16 @@
 #include "platform/ui/Application.h"
 #include "report/UnRelatorioJasper.h"
 #include "tests/support/Banco.h"
+#include "tests/support/CasaTemporaria.h"
 #include "tests/support/Modal.h"
 #include "tests/support/QtGTest.h"
 #include "tests/support/Replica.h"
+#include "viewer/JanelaPrevia.h"
+#include "viewer/Visualizador.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -22,6 +26,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -84,7 +89,8 @@ class ReplicaTest : public ::testing::Test {
     visualizador.start(QCoreApplication::applicationDirPath() + "/trevalis-visualizador",
                        argumentos);
   }
-  // The stock report of one product as text: the CSV as it stands, the PDF as pdftotext reads it.
+  // The stock report of one product as text: the PDF as pdftotext reads it, the workbook's cells
+  // as a reader of its own lists them, any other format as it stands.
   QString Estoque(const QProcessEnvironment& ambiente, const QString& formato,
                   const QString& produto) const {
     QProcess visualizador;
@@ -94,16 +100,21 @@ class ReplicaTest : public ::testing::Test {
     EXPECT_TRUE(visualizador.waitForFinished(60'000));
     EXPECT_EQ(visualizador.exitCode(), 0) << visualizador.readAllStandardError().toStdString();
     const QString arquivo = QString::fromLocal8Bit(visualizador.readAllStandardOutput()).trimmed();
-    if (formato == u"PDF") {
+    const QStringList leitores[] = {
+        {"PDF", "pdftotext", "-layout", arquivo, "-"},
+        {"XLS", "python3", QStringLiteral(TREVALIS_SOURCE_DIR "/tests/support/ler_xlsx.py"),
+         arquivo}};
+    for (const QStringList& leitura : leitores) {
+      if (leitura.first() != formato) continue;
       QProcess leitor;
-      leitor.start("pdftotext", {"-layout", arquivo, "-"});
+      leitor.start(leitura[1], leitura.mid(2));
       EXPECT_TRUE(leitor.waitForFinished(60'000));
-      EXPECT_EQ(leitor.exitCode(), 0);
+      EXPECT_EQ(leitor.exitCode(), 0) << leitor.readAllStandardError().toStdString();
       return QString::fromUtf8(leitor.readAllStandardOutput());
     }
-    QFile csv(arquivo);
-    EXPECT_TRUE(csv.open(QIODevice::ReadOnly)) << arquivo.toStdString();
-    return QString::fromUtf8(csv.readAll());
+    QFile texto(arquivo);
+    EXPECT_TRUE(texto.open(QIODevice::ReadOnly)) << arquivo.toStdString();
+    return QString::fromUtf8(texto.readAll());
   }
   QDir Documentos() const { return QDir(fCasa.path() + "/Documents/Trevalis"); }
 
@@ -142,6 +153,9 @@ TEST_P(CabecalhoReplicaTest, AReportMadeOnTheStandbySaysUpToWhenItsDataReach) {
 INSTANTIATE_TEST_SUITE_P(Casos, CabecalhoReplicaTest,
                          ::testing::Values(CasoCabecalho{"standby_csv", true, "CSV"},
                                            CasoCabecalho{"standby_pdf", true, "PDF"},
+                                           CasoCabecalho{"standby_xlsx", true, "XLS"},
+                                           CasoCabecalho{"standby_txt", true, "TXT"},
+                                           CasoCabecalho{"standby_html", true, "HTML"},
                                            CasoCabecalho{"primary_csv", false, "CSV"},
                                            CasoCabecalho{"primary_pdf", false, "PDF"},
                                            CasoCabecalho{"site_asks_for_the_primary", true, "CSV",
@@ -165,6 +179,53 @@ TEST_F(ReplicaTest, ARowWrittenOnThePrimaryIsInTheStandbysReportOnceReplayed) {
       QDateTime::fromString(ate.captured(1), QStringLiteral("dd/MM/yyyy HH:mm:ss"));
   EXPECT_GE(reproduzido, antes);
   EXPECT_LE(reproduzido, QDateTime::currentDateTime());
+}
+
+// This process's session variables on both servers for the life of the object, as the viewer
+// receives them.
+class SessaoNosDoisServidores {
+ public:
+  SessaoNosDoisServidores(const QString& servidores, const QString& portas)
+      : fHost(qgetenv("PGHOST")), fPorta(qgetenv("PGPORT")) {
+    qputenv("PGHOST", servidores.toLocal8Bit());
+    qputenv("PGPORT", portas.toLocal8Bit());
+  }
+  ~SessaoNosDoisServidores() {
+    qputenv("PGHOST", fHost);
+    qputenv("PGPORT", fPorta);
+  }
+  SessaoNosDoisServidores(const SessaoNosDoisServidores&) = delete;
+  SessaoNosDoisServidores& operator=(const SessaoNosDoisServidores&) = delete;
+
+ private:
+  QByteArray fHost;
+  QByteArray fPorta;
+};
+
+// A preview opened while the standby is down reads on the primary; a file exported from it once
+// the standby is back is made on the standby, and its header says so.
+TEST_F(ReplicaTest, AFileExportedFromThePreviewHasTheHeaderOfItsOwnServer) {
+  const CasaTemporaria casa;
+  const QString servidores = Servidores();
+  const QString portas = Portas();
+  Replica().Parar();
+  std::unique_ptr<TJanelaPrevia> previa;
+  {
+    const SessaoNosDoisServidores sessao(servidores, portas);
+    previa = std::make_unique<TJanelaPrevia>(std::make_unique<TRelatorioPreparado>(LerPedido(
+        Argumentos("zl_trevalis_novo", "VIS", {"P_DTDE=2024-03-31", "P_USU=7", "P_PRO=1"}))));
+  }
+  Replica().Iniciar();
+  banco::ConsultarComoAdmin(QStringLiteral("select pg_current_xact_id()"));
+  Replica().AguardarReproducao();
+  const SessaoNosDoisServidores sessao(servidores, portas);
+  previa->findChild<QAction*>(QStringLiteral("acExportarCSV"))->trigger();
+  const QString mensagem = previa->statusBar()->currentMessage();
+  ASSERT_TRUE(mensagem.startsWith("Relatório salvo em ")) << mensagem.toStdString();
+  QFile csv(mensagem.mid(19));
+  ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << mensagem.toStdString();
+  const QString texto = QString::fromUtf8(csv.readAll());
+  EXPECT_TRUE(texto.contains(kLinhaDaReplica)) << texto.toStdString();
 }
 
 // Waits until the standby runs a query whose text has `trecho`; fails the test after a minute.

@@ -682,6 +682,9 @@ struct CasoServico {
   const char* nome;
   const char* secao;  // the section the service file defines
   int codigo;
+  const char* erro = nullptr;    // how the error starts
+  const char* trecho = nullptr;  // and what else it says
+  const char* escolha = "";      // the site's own settings in the section
 };
 void PrintTo(const CasoServico& caso, std::ostream* os) {
   *os << caso.nome;
@@ -693,9 +696,10 @@ class ServicoTest : public VisualizadorTest, public ::testing::WithParamInterfac
     QTemporaryDir pasta;
     QFile servicos(pasta.filePath("pg_service.conf"));
     EXPECT_TRUE(servicos.open(QIODevice::WriteOnly));
-    servicos.write(QStringLiteral("[%1]\nhost=%2\nport=%3\ndbname=%4\nuser=%5\npassword=%6\n")
+    servicos.write(QStringLiteral("[%1]\nhost=%2\nport=%3\ndbname=%4\nuser=%5\npassword=%6\n%7")
                        .arg(QLatin1String(GetParam().secao), banco::Host(), banco::Porta(), kBanco,
-                            qEnvironmentVariable("PGUSER"), qEnvironmentVariable("PGPASSWORD"))
+                            qEnvironmentVariable("PGUSER"), qEnvironmentVariable("PGPASSWORD"),
+                            QLatin1String(GetParam().escolha))
                        .toUtf8());
     servicos.close();
     QProcessEnvironment ambiente = AmbienteSemTela();
@@ -717,17 +721,22 @@ TEST_P(ServicoTest, WithoutSessionVariablesTheNamedServiceOrAClearError) {
     EXPECT_TRUE(Conteudo(execucao.saida.trimmed()).contains("\r\n100;Arroz;12,500\r\n"));
     return;
   }
-  EXPECT_TRUE(execucao.erro.startsWith("Nenhuma sessão do banco de dados"))
-      << execucao.erro.toStdString();
-  EXPECT_TRUE(execucao.erro.contains("Zelmora"));
+  EXPECT_TRUE(execucao.erro.startsWith(GetParam().erro)) << execucao.erro.toStdString();
+  EXPECT_TRUE(execucao.erro.contains(GetParam().trecho));
   EXPECT_EQ(execucao.saida, QString());
   EXPECT_FALSE(QDir(Documentos()).exists() && !QDir(Documentos()).isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, ServicoTest,
-                         ::testing::Values(CasoServico{"named_service", "Zelmora", 0},
-                                           CasoServico{"other_service_only", "Outro", 1}),
-                         [](const auto& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ServicoTest,
+    ::testing::Values(CasoServico{"named_service", "Zelmora", 0},
+                      CasoServico{"other_service_only", "Outro", 1,
+                                  "Nenhuma sessão do banco de dados", "Zelmora"},
+                      // The site's choice of server holds: no standby here.
+                      CasoServico{"service_asks_for_a_standby", "Zelmora", 1,
+                                  "Não foi possível conectar ao banco de dados", "standby",
+                                  "target_session_attrs=standby\n"}),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(VisualizadorTest, CancelStopsTheQueryAndLeavesNoFile) {
   const CasaTemporaria casa;
