@@ -11,6 +11,8 @@
 
 #include <xlsxwriter.h>
 
+static_assert(TSaidaXlsx::kLinhasPorPlanilha == LXW_ROW_MAX);
+
 namespace {
 // Excel's format code for a column: it shows the reader's own separators, which for Brazilians
 // are the comma for decimals and the point for thousands.
@@ -49,7 +51,8 @@ lxw_format* Formato(lxw_workbook* pasta, const TColunaDefinicao& coluna, bool ne
 }
 }  // namespace
 
-TSaidaXlsx::TSaidaXlsx(const QString& arquivo) : fArquivo(arquivo.toUtf8()) {
+TSaidaXlsx::TSaidaXlsx(const QString& arquivo, uint32_t linhasPorPlanilha)
+    : fArquivo(arquivo.toUtf8()), fLinhasPorPlanilha(linhasPorPlanilha) {
   lxw_workbook_options opcoes{};
   opcoes.constant_memory = LXW_TRUE;
   opcoes.use_zip64 = LXW_TRUE;
@@ -72,10 +75,6 @@ TSaidaXlsx::~TSaidaXlsx() {
 
 void TSaidaXlsx::Conferir(int erro) const {
   if (erro == LXW_NO_ERROR) return;
-  if (erro == LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE) {
-    throw Exception(QStringLiteral("O relatório passa de %L1 linhas, o máximo de uma planilha")
-                        .arg(LXW_ROW_MAX));
-  }
   throw Exception(QStringLiteral("Erro ao gravar a planilha: %1")
                       .arg(QString::fromUtf8(lxw_strerror(lxw_error(erro)))));
 }
@@ -88,11 +87,9 @@ void TSaidaXlsx::Texto(int coluna, const QString& texto, lxw_format* formato) {
 void TSaidaXlsx::Iniciar(const TCabecalhoRelatorio& cabecalho,
                          const QList<TColunaDefinicao>& colunas) {
   fColunas = colunas;
-  for (qsizetype i = 0; i < colunas.size(); ++i) {
-    fFormatos.push_back(Formato(fPasta, colunas[i], false));
-    fFormatosTotal.push_back(Formato(fPasta, colunas[i], true));
-    Conferir(
-        worksheet_set_column(fPlanilha, lxw_col_t(i), lxw_col_t(i), colunas[i].largura, nullptr));
+  for (const TColunaDefinicao& coluna : colunas) {
+    fFormatos.push_back(Formato(fPasta, coluna, false));
+    fFormatosTotal.push_back(Formato(fPasta, coluna, true));
   }
   Texto(0, cabecalho.titulo, fTitulo);
   ++fLinha;
@@ -101,18 +98,40 @@ void TSaidaXlsx::Iniciar(const TCabecalhoRelatorio& cabecalho,
     ++fLinha;
   }
   ++fLinha;
-  for (qsizetype i = 0; i < colunas.size(); ++i) Texto(int(i), colunas[i].titulo, fNegrito);
+  Titulos();
+}
+
+void TSaidaXlsx::Titulos() {
+  for (qsizetype i = 0; i < fColunas.size(); ++i) {
+    Conferir(
+        worksheet_set_column(fPlanilha, lxw_col_t(i), lxw_col_t(i), fColunas[i].largura, nullptr));
+    Texto(int(i), fColunas[i].titulo, fNegrito);
+  }
   // The column titles stay in view while the lines scroll.
   worksheet_freeze_panes(fPlanilha, fLinha + 1, 0);
   ++fLinha;
 }
 
+void TSaidaXlsx::ProximaLinha() {
+  if (fLinha < fLinhasPorPlanilha) return;
+  ++fPlanilhas;
+  const QByteArray nome = QStringLiteral("Relatório (%1)").arg(fPlanilhas).toUtf8();
+  fPlanilha = workbook_add_worksheet(fPasta, nome.constData());
+  if (!fPlanilha) {
+    throw Exception(QStringLiteral("Não foi possível acrescentar a planilha %1").arg(fPlanilhas));
+  }
+  fLinha = 0;
+  Titulos();
+}
+
 void TSaidaXlsx::Grupo(const QString& titulo) {
+  ProximaLinha();
   Texto(0, titulo, fNegrito);
   ++fLinha;
 }
 
 void TSaidaXlsx::Linha(std::span<const TCelula> celulas) {
+  ProximaLinha();
   for (size_t i = 0; i < celulas.size(); ++i) {
     const TCelula& celula = celulas[i];
     if (celula.nula) continue;
@@ -135,6 +154,7 @@ void TSaidaXlsx::Linha(std::span<const TCelula> celulas) {
 
 void TSaidaXlsx::Total(const QString& rotulo, std::span<const TDecimalExato> somas,
                        const QString& nota) {
+  ProximaLinha();
   Texto(0, rotulo, fNegrito);
   for (size_t i = 0; i < somas.size(); ++i) {
     if (!fColunas[qsizetype(i)].total) continue;
@@ -143,6 +163,7 @@ void TSaidaXlsx::Total(const QString& rotulo, std::span<const TDecimalExato> som
   }
   ++fLinha;
   if (nota.isEmpty()) return;
+  ProximaLinha();
   Texto(0, nota, nullptr);
   ++fLinha;
 }

@@ -12,10 +12,16 @@ struct lxw_format;
 
 // An .xlsx workbook through libxlsxwriter in its constant-memory mode: each row is written out
 // as it comes. Numbers are number cells in the Brazilian format, the column titles stay frozen
-// in view, and the columns take the definition's widths.
+// in view, and the columns take the definition's widths. A report longer than a sheet goes on in
+// a new sheet, which opens with the column titles, frozen; the total closes the last sheet.
 class TSaidaXlsx : public TSaidaRelatorio {
  public:
-  explicit TSaidaXlsx(const QString& arquivo);
+  // The rows a spreadsheet holds.
+  static constexpr uint32_t kLinhasPorPlanilha = 1'048'576;
+
+  // linhasPorPlanilha: fewer rows per sheet than a spreadsheet holds, for tests of the next
+  // sheet; at least the header's rows and one more.
+  explicit TSaidaXlsx(const QString& arquivo, uint32_t linhasPorPlanilha = kLinhasPorPlanilha);
   ~TSaidaXlsx() override;
 
   void Iniciar(const TCabecalhoRelatorio& cabecalho,
@@ -28,6 +34,10 @@ class TSaidaXlsx : public TSaidaRelatorio {
 
  private:
   void Texto(int coluna, const QString& texto, lxw_format* formato);
+  // The column widths, then the column titles on the current row, frozen above the rows below.
+  void Titulos();
+  // Before a row of the report's body: a full sheet gives way to the next one.
+  void ProximaLinha();
   void Conferir(int erro) const;
 
   QByteArray fArquivo;
@@ -38,6 +48,8 @@ class TSaidaXlsx : public TSaidaRelatorio {
   QList<TColunaDefinicao> fColunas;
   std::vector<lxw_format*> fFormatos;       // per column, for lines
   std::vector<lxw_format*> fFormatosTotal;  // per column, for totals
+  uint32_t fLinhasPorPlanilha;
+  int fPlanilhas = 1;
   uint32_t fLinha = 0;
   std::string fTexto;  // a line's text cell, kept to spare an allocation per cell
 };

@@ -3,6 +3,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Forms.h"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QInputMethodEvent>
@@ -61,25 +62,39 @@ void TWinControl::SetFocus() {
   }
 }
 
+namespace {
+// The widget whose palette holds a control's colours. An item view's cells take their colours
+// from the items, so its colours are its viewport's: the view and its scroll bars keep the
+// window's palette, under whose key the style caches the scroll bars' pieces once for every view
+// instead of once for each view coloured.
+QWidget* ColouredWidget(QWidget* self) {
+  auto* view = qobject_cast<QAbstractItemView*>(self);
+  return view ? view->viewport() : self;
+}
+
+void SetPaletteColor(QWidget* self, QPalette::ColorRole role, TColor color) {
+  QWidget* coloured = ColouredWidget(self);
+  QPalette palette = coloured->palette();
+  palette.setColor(role, ToQColor(color));
+  coloured->setPalette(palette);
+}
+}  // namespace
+
 TColor TWinControl::Color() const {
-  return FromQColor(fSelf->palette().color(BackgroundRole()));
+  return FromQColor(ColouredWidget(fSelf)->palette().color(BackgroundRole()));
 }
 
 void TWinControl::SetColor(TColor color) {
-  QPalette palette = fSelf->palette();
-  palette.setColor(BackgroundRole(), ToQColor(color));
-  fSelf->setPalette(palette);
+  SetPaletteColor(fSelf, BackgroundRole(), color);
   fSelf->setAutoFillBackground(true);
 }
 
 TColor TWinControl::FontColor() const {
-  return FromQColor(fSelf->palette().color(ForegroundRole()));
+  return FromQColor(ColouredWidget(fSelf)->palette().color(ForegroundRole()));
 }
 
 void TWinControl::SetFontColor(TColor color) {
-  QPalette palette = fSelf->palette();
-  palette.setColor(ForegroundRole(), ToQColor(color));
-  fSelf->setPalette(palette);
+  SetPaletteColor(fSelf, ForegroundRole(), color);
 }
 
 TFontStyles TWinControl::FontStyle() const {

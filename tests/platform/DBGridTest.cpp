@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
@@ -216,26 +217,76 @@ INSTANTIATE_TEST_SUITE_P(
                               }}),
     [](const ::testing::TestParamInfo<Desenho>& info) { return info.param.nome; });
 
+// A plain table view beside the grid over the grid's model, laid out as the grid, both of the
+// same size and without focus.
+void ComoAGrade(QTableView& qt, TDBGrid* grid) {
+  grid->clearFocus();
+  qt.setFocusPolicy(Qt::NoFocus);
+  qt.setModel(grid->model());
+  qt.verticalHeader()->hide();
+  qt.horizontalHeader()->setHighlightSections(false);
+  qt.verticalHeader()->setDefaultSectionSize(grid->verticalHeader()->defaultSectionSize());
+  qt.setWordWrap(false);
+  grid->parentWidget()->layout()->addWidget(&qt);
+  for (QTableView* vista : {static_cast<QTableView*>(grid), &qt}) vista->setFixedSize(200, 90);
+  for (int coluna = 0; coluna < 2; ++coluna) qt.setColumnWidth(coluna, grid->columnWidth(coluna));
+  qt.setCurrentIndex(grid->currentIndex());
+}
+
 TEST_F(DBGridTest, LooksAsAPlainTableViewOverTheSameModel) {
   Abrir(
       "select id, nome from (values (1, 'um'), (22, 'Descrição longa demais para a coluna'), "
       "(-333, 'três')) v(id, nome)");
   fQuery.SetRecNo(2);
-  fGrid->clearFocus();
   QTableView qt;
-  qt.setFocusPolicy(Qt::NoFocus);
-  qt.setModel(fGrid->model());
-  qt.verticalHeader()->hide();
-  qt.verticalHeader()->setDefaultSectionSize(fGrid->verticalHeader()->defaultSectionSize());
-  qt.setWordWrap(false);
-  fForm->layout()->addWidget(&qt);
-  for (QTableView* vista : {static_cast<QTableView*>(fGrid), &qt}) vista->setFixedSize(200, 90);
-  for (int coluna = 0; coluna < 2; ++coluna) qt.setColumnWidth(coluna, fGrid->columnWidth(coluna));
-  qt.setCurrentIndex(fGrid->currentIndex());
+  ComoAGrade(qt, fGrid);
   const QImage nosso = fGrid->viewport()->grab().toImage();
   const QImage esperado = qt.viewport()->grab().toImage();
   ASSERT_EQ(nosso.size(), esperado.size());
   EXPECT_EQ(PixelsDiferentes(nosso, esperado), 0);
+}
+
+// Gives a grid the search window's colours, its columns included.
+void CoresDaJanelaDeBusca(TDBGrid* grid) {
+  const QPalette janela = grid->window()->palette();
+  grid->SetColor(FromQColor(janela.color(QPalette::ToolTipBase)));
+  grid->SetFontColor(FromQColor(janela.color(QPalette::ToolTipText)));
+  for (int coluna = 0; coluna < grid->ColumnCount(); ++coluna) {
+    grid->Columns(coluna)->Color = grid->Color();
+    grid->Columns(coluna)->Font.Color = grid->FontColor();
+  }
+}
+
+// Every search window colours its grid. The style caches the pieces of scroll bars under their
+// palette's key, so grids coloured alike must look as a table view given those colours, scroll
+// bars and frame included, while their scroll bars share one palette: one set of pieces for all
+// the windows, not one more for each window shown.
+TEST_F(DBGridTest, GridsColouredAlikeLookAsAColouredTableViewAndShareTheirScrollBarsPalette) {
+  Abrir("select g as id, 'nome ' || g as nome from generate_series(1, 30) g");
+  CoresDaJanelaDeBusca(fGrid);
+  QTableView qt;
+  ComoAGrade(qt, fGrid);
+  QPalette cores = qt.palette();
+  cores.setColor(QPalette::Base, ToQColor(fGrid->Color()));
+  cores.setColor(QPalette::Text, ToQColor(fGrid->FontColor()));
+  qt.setPalette(cores);
+  qt.setAutoFillBackground(true);
+  const QImage nosso = fGrid->grab().toImage();
+  const QImage esperado = qt.grab().toImage();
+  ASSERT_TRUE(fGrid->verticalScrollBar()->isVisible());
+  ASSERT_EQ(nosso.size(), esperado.size());
+  EXPECT_EQ(PixelsDiferentes(nosso, esperado), 0);
+  EXPECT_EQ(nosso.pixelColor(fGrid->viewport()->geometry().topRight() + QPoint(-2, 2)),
+            cores.color(QPalette::Base));
+
+  TForm outra;
+  auto* segunda = new TDBGrid(&outra);
+  segunda->SetDataSource(&fFonte);
+  CoresDaJanelaDeBusca(segunda);
+  outra.show();
+  segunda->grab();
+  EXPECT_EQ(segunda->verticalScrollBar()->palette().cacheKey(),
+            fGrid->verticalScrollBar()->palette().cacheKey());
 }
 
 TEST_F(DBGridTest, AFailingDrawEventIsReportedOnceOutsideThePaint) {

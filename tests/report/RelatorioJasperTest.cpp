@@ -128,7 +128,7 @@ TEST_P(ForaDaPastaTest, IsRefusedWithTheWarningAndItsReason) {
     texto = form->Memo1->toPlainText();
     QTest::mouseClick(form->bbOk, Qt::LeftButton);
   });
-  TRelatorioVisualizador::abrirJasper(caso.relatorio, " P_DTDE=2024-03-31", "CSV", "N");
+  TRelatorioVisualizador::abrirJasper(caso.relatorio, QStringList{"P_DTDE=2024-03-31"}, "CSV", "N");
   EXPECT_TRUE(texto.startsWith("Não foi possível iniciar o visualizador: o relatório " + Pasta() +
                                "/relatorios/" + caso.relatorio +
                                " não está na pasta de relatórios " + Pasta() + "/relatorios"))

@@ -1,5 +1,8 @@
 #!/usr/bin/env python3
-"""Prints the cells of an .xlsx workbook's first sheet, one per line: reference, type, value.
+"""Prints the cells of an .xlsx workbook's sheet, one per line: reference, type, value.
+
+Arguments: the workbook, then the sheet's number (1, the first, when not given), whose name is
+printed first as "sheet <name>".
 
 Types: n (number), s (text, shared or inline), b, e, str. Also prints the frozen pane as
 "pane <topLeftCell>" and each column width as "col <min>-<max> <width>". Used by the tests to
@@ -21,7 +24,11 @@ with zipfile.ZipFile(sys.argv[1]) as pasta:
     if "xl/sharedStrings.xml" in pasta.namelist():
         raiz = ET.fromstring(pasta.read("xl/sharedStrings.xml"))
         compartilhados = [texto(si) for si in raiz.findall("m:si", NS)]
-    planilha = ET.fromstring(pasta.read("xl/worksheets/sheet1.xml"))
+    numero = int(sys.argv[2]) if len(sys.argv) > 2 else 1
+    folhas = ET.fromstring(pasta.read("xl/workbook.xml")).findall("m:sheets/m:sheet", NS)
+    print("sheets", len(folhas))
+    print("sheet", folhas[numero - 1].get("name"))
+    planilha = ET.fromstring(pasta.read("xl/worksheets/sheet%d.xml" % numero))
     for painel in planilha.iter("{%s}pane" % NS["m"]):
         print("pane", painel.get("topLeftCell"), painel.get("state"))
     for coluna in planilha.iter("{%s}col" % NS["m"]):
