@@ -47,16 +47,16 @@ TEST_P(SaidaXlsxContinuacaoTest, ALongReportGoesOnInSheetsThatOpenWithTheColumnT
          {"des", "Descrição", 30, TAlinhamento::Esquerda, TFormatoColuna::Texto, 0, false},
          {"qtd", "Quantidade", 12, TAlinhamento::Direita, TFormatoColuna::Decimal, 3, true}});
     saida.Grupo("Fornecedor: 10");
-    double soma = 0;
+    TDecimalExato soma(3);
     for (int i = 1; i <= GetParam().linhas; ++i) {
       const std::string codigo = std::to_string(i), descricao = "Produto " + codigo,
                         quantidade = codigo + ".5";
       const TCelula celulas[] = {{codigo}, {descricao}, {quantidade}};
       saida.Linha(celulas);
-      soma += i + 0.5;
+      ASSERT_TRUE(soma.Somar(*TDecimalExato::Ler(quantidade, 3)));
     }
-    const double somas[] = {0, 0, soma};
-    saida.Total("Total geral", somas);
+    const TDecimalExato somas[] = {TDecimalExato(), TDecimalExato(), soma};
+    saida.Total("Total geral", somas, QString());
     saida.Concluir();
   }
   const int total = int(GetParam().planilhas.size());
