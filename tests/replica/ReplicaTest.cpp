@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, CabecalhoReplicaTest,
                                            CasoCabecalho{"primary_csv", false, "CSV"},
                                            CasoCabecalho{"primary_pdf", false, "PDF"},
                                            CasoCabecalho{"site_asks_for_the_primary", true, "CSV",
-                                                         "read-write", false}),
+                                                         "primary", false}),
                          [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(ReplicaTest, ARowWrittenOnThePrimaryIsInTheStandbysReportOnceReplayed) {
