@@ -182,6 +182,7 @@ class VisualizadorTest : public ::testing::Test {
     QStringList linhas;
     for (const QString& linha : texto.split(u'\n')) linhas.append(linha.simplified());
     return linhas;
+  }
 
   // Everything in a folder, hidden names included.
   static QStringList Entradas(const QDir& pasta) {
