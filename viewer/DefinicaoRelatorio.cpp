@@ -151,6 +151,11 @@ TVarianteDefinicao LerVariante(const QJsonValue& valor, const QString& onde) {
     variante.colunas.append(
         LerColuna(colunas[i], leitor.Onde(QStringLiteral("colunas[%1]").arg(i))));
   }
+  // A total line's label takes the first column: a sum there would have no place to go.
+  if (variante.colunas.front().total) {
+    Invalida(QStringLiteral("%1 soma a primeira coluna, onde vai o rótulo do total")
+                 .arg(leitor.Onde(QStringLiteral("colunas[0]"))));
+  }
   if (leitor.Tem(QStringLiteral("grupo"))) {
     const TLeitor grupo(leitor.Valor(QStringLiteral("grupo")),
                         leitor.Onde(QStringLiteral("grupo")));

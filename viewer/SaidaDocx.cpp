@@ -11,7 +11,6 @@
 #include <QFile>
 #include <cerrno>
 #include <cmath>
-#include <numeric>
 
 namespace {
 constexpr char kXml[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
@@ -247,11 +246,10 @@ void TSaidaDocx::Iniciar(const TCabecalhoRelatorio& cabecalho,
   propriedades += "</dc:title></cp:coreProperties>";
   Parte("docProps/core.xml", propriedades);
 
-  // The page as the pages of the PDF have it; the table fills its width, each column in
-  // proportion to its width there.
+  // The page and the columns' widths as the pages of the PDF have them: the table fills the
+  // printable width.
   const TFolhaColunas folha = DisporColunas(colunas);
   const int margem = Vigesimos(folha.margem);
-  const qreal natural = std::accumulate(folha.larguras.begin(), folha.larguras.end(), 0.0);
   const qreal util = folha.tamanho.width() - 2 * folha.margem;
   const bool paisagem = folha.tamanho.width() > folha.tamanho.height();
   fSecao = QStringLiteral(
@@ -271,8 +269,7 @@ void TSaidaDocx::Iniciar(const TCabecalhoRelatorio& cabecalho,
   Escrever("<w:p/><w:tbl><w:tblPr><w:tblW w:w=\"" + QByteArray::number(Vigesimos(util)) +
            "\" w:type=\"dxa\"/><w:tblLayout w:type=\"fixed\"/></w:tblPr><w:tblGrid>");
   for (const qreal largura : folha.larguras) {
-    Escrever("<w:gridCol w:w=\"" + QByteArray::number(Vigesimos(largura * util / natural)) +
-             "\"/>");
+    Escrever("<w:gridCol w:w=\"" + QByteArray::number(Vigesimos(largura)) + "\"/>");
   }
   // The column titles, repeated by the word processor at the top of every page.
   Escrever("</w:tblGrid><w:tr><w:trPr><w:tblHeader/></w:trPr>");

@@ -15,6 +15,7 @@ back what the viewer wrote with another program's reader.
 import sys
 
 import docx
+from docx.table import _Cell
 from docx.text.paragraph import Paragraph
 from docx.enum.section import WD_ORIENT
 from docx.enum.text import WD_ALIGN_PARAGRAPH
@@ -28,11 +29,9 @@ def celula(cell):
 
 
 def linha(row):
-    celulas = []
-    for cell in row.cells:
-        # python-docx gives a spanning cell once per column it covers.
-        if not celulas or celulas[-1]._tc is not cell._tc:
-            celulas.append(cell)
+    # Each of the row's cells once, a spanning one too; python-docx's row.cells would lay out the
+    # whole table again for every row.
+    celulas = [_Cell(tc, row.table) for tc in row._tr.tc_lst]
     repetida = row._tr.trPr is not None and row._tr.trPr.find(qn("w:tblHeader")) is not None
     return ("titulos" if repetida else "linha") + " " + "|".join(celula(c) for c in celulas)
 

@@ -53,6 +53,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDefinicao{R"({"titulo": "T", "variantes": [{"sql": "x", "colunas": [{"campo": "a",
           "total": true}]}]})",
                       "soma uma coluna de texto"},
+        // The first column holds a total's label, where its sum would be lost.
+        CasoDefinicao{R"({"titulo": "T", "variantes": [{"sql": "x", "colunas": [{"campo": "a",
+          "formato": "decimal", "total": true}, {"campo": "b"}]}]})",
+                      "variantes[0].colunas[0] soma a primeira coluna"},
         CasoDefinicao{R"({"titulo": "T", "parametros": [{"nome": "A"}, {"nome": "A"}],
           "variantes": [{"sql": "x", "colunas": [{"campo": "a"}]}]})",
                       "aparece duas vezes"},

@@ -161,12 +161,21 @@ class VisualizadorTest : public ::testing::Test {
   }
 
   // A report file's lines as another program reads them, each with its runs of blanks made one:
-  // the CSV, HTML and XLSX through python (openpyxl for the workbook), the PDF through pdftotext,
-  // the TXT as it stands.
+  // the CSV, HTML and XLSX through python (openpyxl for the workbook), the DOCX through
+  // python-docx (its paragraphs and table rows, cells apart), the PDF through pdftotext, the TXT
+  // as it stands.
   static QStringList LinhasLidas(const QString& formato, const QString& caminho) {
     QString texto;
     if (formato == "PDF") {
       texto = Poppler("pdftotext", {"-layout", caminho, "-"});
+    } else if (formato == "DOCX") {
+      for (const QString& item : LerDocx(caminho)) {
+        QStringList celulas = item.section(u' ', 1).split(u'|');
+        for (QString& celula : celulas) {
+          if (celula.startsWith(u'>')) celula.remove(0, 1);
+        }
+        texto += celulas.join(u' ') + u'\n';
+      }
     } else if (formato == "TXT") {
       texto = QString::fromUtf8(Conteudo(caminho));
     } else {
@@ -815,7 +824,7 @@ const QStringList kNaoNumericos = {"2 =1+2 NaN",
 INSTANTIATE_TEST_SUITE_P(
     Formatos, NaoNumericoTest,
     ::testing::Values(CasoFormato{"TXT", kNaoNumericos}, CasoFormato{"HTML", kNaoNumericos},
-                      CasoFormato{"PDF", kNaoNumericos},
+                      CasoFormato{"PDF", kNaoNumericos}, CasoFormato{"DOCX", kNaoNumericos},
                       CasoFormato{
                           "CSV",
                           {"2 '=1+2 NaN", "Total do grupo 2,500", kForaUm, "3 '-2+3 Infinity",
@@ -844,7 +853,7 @@ class SomaExataTest : public VisualizadorTest, public ::testing::WithParamInterf
 TEST_P(SomaExataTest, EveryTotalIsTheDatabasesSum) {
   const QString formato = QString::fromLatin1(GetParam());
   const QString relatorio = Relatorio("teste_somas_exatas");
-  // The same rows, summed by the server; the CSV without thousands points, the TXT with them.
+  // The same rows, summed by the server; the CSV without thousands points, the others with them.
   const QString soma = formato == "CSV"
                            ? QStringLiteral("replace(soma::text, '.', ',')")
                            : QStringLiteral(
@@ -865,7 +874,7 @@ TEST_P(SomaExataTest, EveryTotalIsTheDatabasesSum) {
   EXPECT_EQ(totais.join(u'\n').toStdString(), esperado.toStdString());
 }
 
-INSTANTIATE_TEST_SUITE_P(Formatos, SomaExataTest, ::testing::Values("CSV", "TXT"));
+INSTANTIATE_TEST_SUITE_P(Formatos, SomaExataTest, ::testing::Values("CSV", "TXT", "DOCX"));
 
 // Killed while its query waits or in the middle of the rows, the viewer leaves nothing in the
 // documents folder or the temporary folder, and its query does not run on at the server.
@@ -925,7 +934,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoInterrupcao{"query_waits_sigterm", "teste_lento", "CSV", SIGTERM},
         CasoInterrupcao{"mid_report_sigterm", "teste_paginas_lentas", "CSV", SIGTERM},
         CasoInterrupcao{"mid_report_pdf_sigint", "teste_paginas_lentas", "PDF", SIGINT},
-        CasoInterrupcao{"mid_report_xlsx_sighup", "teste_paginas_lentas", "XLS", SIGHUP}),
+        CasoInterrupcao{"mid_report_xlsx_sighup", "teste_paginas_lentas", "XLS", SIGHUP},
+        CasoInterrupcao{"mid_report_docx_sigterm", "teste_paginas_lentas", "DOCX", SIGTERM}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // A 32 KB tmpfs mounted on a folder for the life of the object, when this process may mount.
