@@ -3,6 +3,7 @@
 #include "platform/Exception.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,14 @@ QString CriarTemporario(const QString& pasta, const QString& nome) {
                         .arg(pasta, arquivo.errorString()));
   }
   return arquivo.fileName();
+}
+
+// What the user's umask leaves of a new file's permissions: a temporary file is made private, and
+// the finished report is as readable as any file the user makes.
+mode_t PermissoesDeArquivoNovo() {
+  const mode_t mascara = ::umask(0);
+  ::umask(mascara);
+  return 0666 & ~mascara;
 }
 
 // Gives `de` the name `para` only when nobody holds it. File systems without an exclusive rename
@@ -73,7 +82,8 @@ QString TArquivoSaida::NomeNumerado(int vez) const {
 QString TArquivoSaida::Publicar() {
   const QByteArray temporario = QFile::encodeName(fTemporario);
   const int descritor = ::open(temporario.constData(), O_RDONLY | O_CLOEXEC);
-  if (descritor < 0 || ::fsync(descritor) != 0) {
+  if (descritor < 0 || ::fchmod(descritor, PermissoesDeArquivoNovo()) != 0 ||
+      ::fsync(descritor) != 0) {
     const int erro = errno;
     if (descritor >= 0) ::close(descritor);
     ErroAoGravar(Nome(), erro);

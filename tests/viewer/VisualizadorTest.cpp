@@ -29,6 +29,7 @@
 #include <ostream>
 #include <string>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <csignal>
 
@@ -344,6 +345,18 @@ TEST_F(VisualizadorTest, TwoReportsInTheSameSecondGetTwoFiles) {
   EXPECT_EQ(segundo.Publicar(), PastaSaida() + "/rel-20240331-100000-2.csv");
   EXPECT_EQ(QDir(PastaSaida()).entryList(QDir::Files | QDir::Hidden),
             (QStringList{"rel-20240331-100000-2.csv", "rel-20240331-100000.csv"}));
+}
+
+// A finished report has the permissions the user's umask gives any new file, not the private ones
+// of its temporary name.
+TEST_F(VisualizadorTest, AFinishedReportHasTheUsualPermissionsOfANewFile) {
+  const mode_t anterior = ::umask(027);
+  const Execucao execucao = Estoque("CSV", {});
+  ::umask(anterior);
+  ASSERT_EQ(execucao.codigo, 0) << execucao.erro.toStdString();
+  struct stat estado {};
+  ASSERT_EQ(::stat(QFile::encodeName(execucao.saida.trimmed()).constData(), &estado), 0);
+  EXPECT_EQ(estado.st_mode & 0777, 0640u);
 }
 
 // The Word document as python-docx reads it: its page, the table's rows (a group heading or a
