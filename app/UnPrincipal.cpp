@@ -1,7 +1,6 @@
 #include "app/UnPrincipal.h"
 
 #include "common/Eventos.h"
-#include "common/EventosNumero.h"
 #include "common/UnDM.h"
 #include "platform/SysUtils.h"
 #include "platform/ui/Application.h"
@@ -153,13 +152,14 @@ const SqlDependente kSqlDependentes[] = {
     {&Form::EditSCat, &Form::EditCat, "scat", "scatcatcod"},
 };
 
-// No parent code: every row. A code of digits: the rows of the parent that code resolves to, so
-// 07, 7 and 007 are one department, as its own field reads them. Anything else: no row; only
-// digits ever reach the SQL text.
+// No parent code: every row. A whole number: the rows of the parent it resolves to, read as its
+// own field and the report read it, so 07, 7, 007 and +7 are one department. Anything else: no
+// row; only the number ever reaches the SQL text.
 QString CondicaoDoPai(const QString& colunaPai, const QString& textoPai) {
   if (textoPai.isEmpty()) return QString();
-  if (SomenteNumeros(textoPai) != textoPai) return QStringLiteral(" and false");
-  return QStringLiteral(" and %1 = %2").arg(colunaPai, ValorSemZerosAEsq(textoPai));
+  const std::optional<int32_t> codigo = TryStrToInt(textoPai);
+  if (!codigo) return QStringLiteral(" and false");
+  return QStringLiteral(" and %1 = %2").arg(colunaPai, QString::number(*codigo));
 }
 
 QString SqlDoDependente(const SqlDependente& d, const QString& textoPai, uint8_t Evento) {

@@ -164,6 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Pai{"leading zero: code 7", "07", "%1 = 7"},
                       Pai{"leading zeros: code 7", "007", "%1 = 7"},
                       Pai{"zeros: code 0", "00", "%1 = 0"},
+                      Pai{"a plus sign: code 7, as the field resolves it", "+7", "%1 = 7"},
                       Pai{"beyond any code", "99999999999999999999", "false"},
                       Pai{"a blank", "5 ", "false"}, Pai{"SQL pasted in", "5' or '1'='1", "false"},
                       Pai{"other digits than 0 to 9", "٥", "false"}),
