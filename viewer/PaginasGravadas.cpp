@@ -1,6 +1,7 @@
 #include "viewer/PaginasGravadas.h"
 
 #include "platform/Exception.h"
+#include "platform/SysUtils.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -44,22 +45,6 @@ std::optional<TPagina> Desserializada(const QByteArray& bytes) {
   for (TItemPagina& item : pagina.itens) fluxo >> item;
   if (fluxo.status() != QDataStream::Ok || !fluxo.atEnd()) return std::nullopt;
   return pagina;
-}
-
-// Repeats `parte` (a pwrite or pread from an offset into the bytes) until all `tamanho` bytes are
-// done; false, with errno set, when the file takes or gives no more.
-template <typename Parte>
-bool Completa(qint64 tamanho, Parte parte) {
-  for (qint64 feito = 0; feito < tamanho;) {
-    const ssize_t feitoAgora = parte(feito);
-    if (feitoAgora < 0 && errno == EINTR) continue;
-    if (feitoAgora <= 0) {
-      if (feitoAgora == 0) errno = EIO;
-      return false;
-    }
-    feito += feitoAgora;
-  }
-  return true;
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "viewer/SaidaArquivo.h"
 
 #include "platform/Exception.h"
+#include "platform/SysUtils.h"
 #include "viewer/ArquivoSaida.h"
 
 #include <fcntl.h>
@@ -31,12 +32,10 @@ void TSaidaArquivo::Escrever(const QByteArray& bytes) {
 }
 
 void TSaidaArquivo::Descarregar() {
-  for (qsizetype feito = 0; feito < fBuffer.size();) {
-    const ssize_t escrito =
-        ::write(fDescritor, fBuffer.constData() + feito, size_t(fBuffer.size() - feito));
-    if (escrito < 0 && errno == EINTR) continue;
-    if (escrito <= 0) ErroAoGravar(fNome, escrito < 0 ? errno : ENOSPC);
-    feito += escrito;
+  if (!Completa(fBuffer.size(), [&](qint64 feito) {
+        return ::write(fDescritor, fBuffer.constData() + feito, size_t(fBuffer.size() - feito));
+      })) {
+    ErroAoGravar(fNome);
   }
   fBuffer.resize(0);  // keeps the capacity
 }

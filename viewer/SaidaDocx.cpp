@@ -48,7 +48,7 @@ constexpr char kRelacoesDocumento[] =
     "/footer\" Target=\"footer1.xml\"/>"
     "</Relationships>";
 
-// The lines' font and size as the pages have them, no space between paragraphs.
+// A font every word processor has, at the pages' 8 points, and no space between paragraphs.
 constexpr char kEstilos[] =
     "<w:styles " TRV_W
     "><w:docDefaults><w:rPrDefault><w:rPr>"
