@@ -252,7 +252,13 @@ void TJanelaPrevia::IrParaPagina(int numero) {
   if (feitas == 0) return;
   fPagina = std::clamp(numero, 1, feitas);
   fFolha->Mostrar(fCarga->Paginas().Pagina(fPagina - 1), Paginas());
-  fEditPagina->setValue(fPagina);
+  {
+    // The box's range may not yet know the pages laid out since it was set: it must not clamp
+    // the page shown back to its old last one.
+    const QSignalBlocker bloqueio(fEditPagina);
+    fEditPagina->setRange(1, feitas);
+    fEditPagina->setValue(fPagina);
+  }
   fArea->verticalScrollBar()->setValue(0);
 }
 
