@@ -28,9 +28,10 @@ trap 'rm -rf "$samples" "$viewer" "$jar"' EXIT
 cp "$TREVALIS_ROOT/tests/support/java" "$viewer/java"
 touch "$jar"
 status=0
+# A box the soak does not expect waits for a click that never comes: the run fails instead.
 PATH="$viewer:$PATH" TREVALIS_JAVA_RECORD="$viewer/argumentos" \
   pg_virtualenv -t -v 15 "$TREVALIS_ROOT/scripts/with-demo-db.sh" \
-  "$BENCH_BUILD/bench/trevalis_soak" "$seconds" | tee "$samples" || status=$?
+  timeout $((seconds + 300)) "$BENCH_BUILD/bench/trevalis_soak" "$seconds" | tee "$samples" || status=$?
 python3 - "$samples" "$TREVALIS_ROOT/docs/performance.md" "$seconds" <<'PY'
 import pathlib, re, sys
 samples, page, seconds = sys.argv[1], pathlib.Path(sys.argv[2]), sys.argv[3]
