@@ -1,0 +1,126 @@
+#include "viewer/SaidaPdf.h"
+
+#include "platform/Exception.h"
+#include "viewer/ArquivoSaida.h"
+#include "viewer/FonteRelatorio.h"
+#include "viewer/PinturaPagina.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <QFile>
+#include <vector>
+
+namespace {
+// A PDF being written, page by page, through cairo into a file of ours: a failed write is seen
+// with the system's reason. Each text is drawn as the glyphs and advances the layout measured.
+class TDocumentoPdf {
+ public:
+  TDocumentoPdf(const QString& arquivo, const QString& titulo);
+  ~TDocumentoPdf();
+  TDocumentoPdf(const TDocumentoPdf&) = delete;
+  TDocumentoPdf& operator=(const TDocumentoPdf&) = delete;
+
+  void Pagina(const TPagina& pagina, int paginas);
+  void Concluir();
+
+ private:
+  static cairo_status_t Gravar(void* documento, const unsigned char* dados, unsigned int tamanho);
+  void Escrever(const TItemPagina& item);
+  // Raises what stopped cairo: the file's error, when it was the file.
+  void Conferir(cairo_status_t estado);
+
+  QFile fArquivo;
+  cairo_surface_t* fSuperficie = nullptr;
+  cairo_t* fCairo = nullptr;
+  QSizeF fTamanho;
+  std::vector<cairo_glyph_t> fGlifos;
+};
+
+TDocumentoPdf::TDocumentoPdf(const QString& arquivo, const QString& titulo) : fArquivo(arquivo) {
+  if (!fArquivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    throw Exception(
+        QStringLiteral("Não foi possível criar %1: %2").arg(arquivo, fArquivo.errorString()));
+  }
+  // Each page gives its own size before it is drawn.
+  fSuperficie = cairo_pdf_surface_create_for_stream(&TDocumentoPdf::Gravar, this, 1, 1);
+  cairo_pdf_surface_set_metadata(fSuperficie, CAIRO_PDF_METADATA_TITLE,
+                                 titulo.toUtf8().constData());
+  cairo_pdf_surface_set_metadata(fSuperficie, CAIRO_PDF_METADATA_CREATOR, "Trevalis");
+  fCairo = cairo_create(fSuperficie);
+  cairo_set_line_width(fCairo, 0.5);
+  Conferir(cairo_status(fCairo));
+}
+
+TDocumentoPdf::~TDocumentoPdf() {
+  // Before the file: an unfinished document still writes its end.
+  cairo_destroy(fCairo);
+  cairo_surface_destroy(fSuperficie);
+}
+
+cairo_status_t TDocumentoPdf::Gravar(void* documento, const unsigned char* dados,
+                                     unsigned int tamanho) {
+  QFile& arquivo = static_cast<TDocumentoPdf*>(documento)->fArquivo;
+  return arquivo.write(reinterpret_cast<const char*>(dados), tamanho) == qint64(tamanho)
+             ? CAIRO_STATUS_SUCCESS
+             : CAIRO_STATUS_WRITE_ERROR;
+}
+
+void TDocumentoPdf::Conferir(cairo_status_t estado) {
+  if (fArquivo.error() != QFileDevice::NoError) {
+    ErroAoGravar(fArquivo.fileName(), fArquivo.errorString());
+  }
+  if (estado != CAIRO_STATUS_SUCCESS) {
+    ErroAoGravar(fArquivo.fileName(), QString::fromUtf8(cairo_status_to_string(estado)));
+  }
+}
+
+void TDocumentoPdf::Escrever(const TItemPagina& item) {
+  if (item.texto.isEmpty()) return;
+  const TFonteRelatorio& fonte = FonteDoEstilo(item.estilo);
+  fGlifos.clear();
+  const qreal largura = fonte.Percorrer(item.texto, [this](quint32 indice, qreal x) {
+    fGlifos.push_back({indice, x, 0});
+  });
+  const TPosicaoTexto posicao = PosicaoDoTexto(item, fonte, largura);
+  cairo_save(fCairo);
+  cairo_translate(fCairo, posicao.origem.x(), posicao.origem.y());
+  if (posicao.escala != 1) cairo_scale(fCairo, posicao.escala, 1);
+  cairo_set_scaled_font(fCairo, fonte.Cairo());
+  cairo_show_glyphs(fCairo, fGlifos.data(), int(fGlifos.size()));
+  cairo_restore(fCairo);
+}
+
+void TDocumentoPdf::Pagina(const TPagina& pagina, int paginas) {
+  if (pagina.tamanho != fTamanho) {
+    fTamanho = pagina.tamanho;
+    cairo_pdf_surface_set_size(fSuperficie, fTamanho.width(), fTamanho.height());
+  }
+  for (const TItemPagina& item : pagina.itens) {
+    if (item.estilo == TEstiloItem::Regua) {
+      cairo_move_to(fCairo, item.caixa.left(), item.caixa.bottom());
+      cairo_line_to(fCairo, item.caixa.right(), item.caixa.bottom());
+      cairo_stroke(fCairo);
+    } else {
+      Escrever(item);
+    }
+  }
+  Escrever(ItemRodape(pagina, paginas));
+  cairo_show_page(fCairo);
+  Conferir(cairo_status(fCairo));
+}
+
+void TDocumentoPdf::Concluir() {
+  cairo_surface_finish(fSuperficie);
+  Conferir(cairo_surface_status(fSuperficie));
+  if (!fArquivo.flush()) ErroAoGravar(fArquivo.fileName(), fArquivo.errorString());
+  fArquivo.close();
+  Conferir(CAIRO_STATUS_SUCCESS);
+}
+}  // namespace
+
+void EscreverPdf(const TPaginasGravadas& paginas, const QString& titulo, const QString& arquivo) {
+  TDocumentoPdf documento(arquivo, titulo);
+  const int quantidade = paginas.Quantidade();
+  for (int i = 0; i < quantidade; ++i) documento.Pagina(paginas.Pagina(i), quantidade);
+  documento.Concluir();
+}
