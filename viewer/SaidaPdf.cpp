@@ -1,18 +1,19 @@
 #include "viewer/SaidaPdf.h"
 
-#include "platform/Exception.h"
 #include "viewer/ArquivoSaida.h"
 #include "viewer/FonteRelatorio.h"
 #include "viewer/PinturaPagina.h"
+#include "viewer/SaidaArquivo.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <QFile>
+#include <exception>
 #include <vector>
 
 namespace {
-// A PDF being written, page by page, through cairo into a file of ours: a failed write is seen
-// with the system's reason. Each text is drawn as the glyphs and advances the layout measured.
+// A PDF being written, page by page, through cairo into a file of ours: a failed write stops cairo
+// and is raised with the system's reason. Each text is drawn as the glyphs and advances the layout
+// measured.
 class TDocumentoPdf {
  public:
   TDocumentoPdf(const QString& arquivo, const QString& titulo);
@@ -29,18 +30,17 @@ class TDocumentoPdf {
   // Raises what stopped cairo: the file's error, when it was the file.
   void Conferir(cairo_status_t estado);
 
-  QFile fArquivo;
+  QString fNome;
+  TArquivoGravado fArquivo;
+  std::exception_ptr fErroArquivo;
   cairo_surface_t* fSuperficie = nullptr;
   cairo_t* fCairo = nullptr;
   QSizeF fTamanho;
   std::vector<cairo_glyph_t> fGlifos;
 };
 
-TDocumentoPdf::TDocumentoPdf(const QString& arquivo, const QString& titulo) : fArquivo(arquivo) {
-  if (!fArquivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    throw Exception(
-        QStringLiteral("Não foi possível criar %1: %2").arg(arquivo, fArquivo.errorString()));
-  }
+TDocumentoPdf::TDocumentoPdf(const QString& arquivo, const QString& titulo)
+    : fNome(arquivo), fArquivo(arquivo) {
   // Each page gives its own size before it is drawn.
   fSuperficie = cairo_pdf_surface_create_for_stream(&TDocumentoPdf::Gravar, this, 1, 1);
   cairo_pdf_surface_set_metadata(fSuperficie, CAIRO_PDF_METADATA_TITLE,
@@ -52,25 +52,28 @@ TDocumentoPdf::TDocumentoPdf(const QString& arquivo, const QString& titulo) : fA
 }
 
 TDocumentoPdf::~TDocumentoPdf() {
-  // Before the file: an unfinished document still writes its end.
+  // Before the file: a document cut short still writes its end there.
   cairo_destroy(fCairo);
   cairo_surface_destroy(fSuperficie);
 }
 
 cairo_status_t TDocumentoPdf::Gravar(void* documento, const unsigned char* dados,
                                      unsigned int tamanho) {
-  QFile& arquivo = static_cast<TDocumentoPdf*>(documento)->fArquivo;
-  return arquivo.write(reinterpret_cast<const char*>(dados), tamanho) == qint64(tamanho)
-             ? CAIRO_STATUS_SUCCESS
-             : CAIRO_STATUS_WRITE_ERROR;
+  auto& pdf = *static_cast<TDocumentoPdf*>(documento);
+  // Nothing may be thrown through cairo.
+  try {
+    pdf.fArquivo.Escrever(reinterpret_cast<const char*>(dados), tamanho);
+    return CAIRO_STATUS_SUCCESS;
+  } catch (...) {
+    pdf.fErroArquivo = std::current_exception();
+    return CAIRO_STATUS_WRITE_ERROR;
+  }
 }
 
 void TDocumentoPdf::Conferir(cairo_status_t estado) {
-  if (fArquivo.error() != QFileDevice::NoError) {
-    ErroAoGravar(fArquivo.fileName(), fArquivo.errorString());
-  }
+  if (fErroArquivo) std::rethrow_exception(fErroArquivo);
   if (estado != CAIRO_STATUS_SUCCESS) {
-    ErroAoGravar(fArquivo.fileName(), QString::fromUtf8(cairo_status_to_string(estado)));
+    ErroAoGravar(fNome, QString::fromUtf8(cairo_status_to_string(estado)));
   }
 }
 
@@ -112,9 +115,7 @@ void TDocumentoPdf::Pagina(const TPagina& pagina, int paginas) {
 void TDocumentoPdf::Concluir() {
   cairo_surface_finish(fSuperficie);
   Conferir(cairo_surface_status(fSuperficie));
-  if (!fArquivo.flush()) ErroAoGravar(fArquivo.fileName(), fArquivo.errorString());
-  fArquivo.close();
-  Conferir(CAIRO_STATUS_SUCCESS);
+  fArquivo.Concluir();
 }
 }  // namespace
 

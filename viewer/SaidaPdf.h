@@ -4,7 +4,7 @@
 
 #include <QString>
 
-// Writes `paginas` as the PDF file `arquivo` (which must exist) with cairo: the fonts embedded
+// Writes `paginas` as the PDF file `arquivo` with cairo: the fonts embedded
 // as subsets, every text extractable as written, the title `titulo`. Raises Exception
 // "Erro ao gravar <arquivo>: <reason>" with the system's reason when the file cannot take it.
 void EscreverPdf(const TPaginasGravadas& paginas, const QString& titulo, const QString& arquivo);
