@@ -7,6 +7,7 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <array>
 #include <exception>
 #include <vector>
 
@@ -36,7 +37,10 @@ class TDocumentoPdf {
   cairo_surface_t* fSuperficie = nullptr;
   cairo_t* fCairo = nullptr;
   QSizeF fTamanho;
-  std::vector<cairo_glyph_t> fGlifos;
+  // The page's glyphs of each style, drawn in one call per style: each call costs cairo far more
+  // than its glyphs do. A condensed number is drawn apart, in its own scale.
+  std::array<std::vector<cairo_glyph_t>, size_t(TEstiloItem::Regua) + 1> fGlifos;
+  std::vector<cairo_glyph_t> fTexto;
 };
 
 TDocumentoPdf::TDocumentoPdf(const QString& arquivo, const QString& titulo)
@@ -80,16 +84,23 @@ void TDocumentoPdf::Conferir(cairo_status_t estado) {
 void TDocumentoPdf::Escrever(const TItemPagina& item) {
   if (item.texto.isEmpty()) return;
   const TFonteRelatorio& fonte = FonteDoEstilo(item.estilo);
-  fGlifos.clear();
+  fTexto.clear();
   const qreal largura = fonte.Percorrer(item.texto, [this](quint32 indice, qreal x) {
-    fGlifos.push_back({indice, x, 0});
+    fTexto.push_back({indice, x, 0});
   });
   const TPosicaoTexto posicao = PosicaoDoTexto(item, fonte, largura);
+  if (posicao.escala == 1) {
+    std::vector<cairo_glyph_t>& doEstilo = fGlifos[size_t(item.estilo)];
+    for (const cairo_glyph_t& glifo : fTexto) {
+      doEstilo.push_back({glifo.index, glifo.x + posicao.origem.x(), posicao.origem.y()});
+    }
+    return;
+  }
   cairo_save(fCairo);
   cairo_translate(fCairo, posicao.origem.x(), posicao.origem.y());
-  if (posicao.escala != 1) cairo_scale(fCairo, posicao.escala, 1);
+  cairo_scale(fCairo, posicao.escala, 1);
   cairo_set_scaled_font(fCairo, fonte.Cairo());
-  cairo_show_glyphs(fCairo, fGlifos.data(), int(fGlifos.size()));
+  cairo_show_glyphs(fCairo, fTexto.data(), int(fTexto.size()));
   cairo_restore(fCairo);
 }
 
@@ -108,6 +119,13 @@ void TDocumentoPdf::Pagina(const TPagina& pagina, int paginas) {
     }
   }
   Escrever(ItemRodape(pagina, paginas));
+  for (size_t estilo = 0; estilo < fGlifos.size(); ++estilo) {
+    std::vector<cairo_glyph_t>& glifos = fGlifos[estilo];
+    if (glifos.empty()) continue;
+    cairo_set_scaled_font(fCairo, FonteDoEstilo(TEstiloItem(estilo)).Cairo());
+    cairo_show_glyphs(fCairo, glifos.data(), int(glifos.size()));
+    glifos.clear();
+  }
   cairo_show_page(fCairo);
   Conferir(cairo_status(fCairo));
 }
