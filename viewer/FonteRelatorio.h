@@ -51,7 +51,7 @@ class TFonteRelatorio {
   const QString& Arquivo() const { return fArquivo; }
   qreal Tamanho() const { return fTamanho; }
   qreal Ascendente() const { return fAscendente; }
-  // From the top of the highest glyph to the bottom of the lowest.
+  // The font's ascent and descent together: a line's height before any spacing.
   qreal Altura() const { return fAltura; }
   // The font's own average character width (OS/2 table).
   qreal LarguraMedia() const { return fLarguraMedia; }
