@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <optional>
 #include <ostream>
@@ -205,6 +206,27 @@ TEST_P(LarguraPaginaTest, TheColumnsSpanThePrintableWidth) {
     direita = std::max(direita, item->caixa.right());
   }
   EXPECT_GT(direita, pagina.tamanho.width() - margem - 10);
+}
+
+// The PDF's sheet is the layout's, turned when it is.
+TEST_P(LarguraPaginaTest, ThePdfPageIsTheLayoutsSheet) {
+  QList<TColunaDefinicao> colunas = kColunas;
+  colunas[1].largura = GetParam().larguraDescricao;
+  const QTemporaryDir pasta;
+  const QString pdf = pasta.filePath("relatorio.pdf");
+  {
+    const std::unique_ptr<TSaidaRelatorio> saida = CriarSaidaPdf(pdf);
+    Relatorio relatorio(*saida);
+    relatorio.Iniciar(colunas);
+    relatorio.Linha();
+    saida->Concluir();
+  }
+  const QString altura = GetParam().larguraPagina < 600 ? "841.89" : "595.28";
+  EXPECT_TRUE(
+      Poppler("pdfinfo", {pdf})
+          .contains(QRegularExpression("Page size: +" + QString::number(GetParam().larguraPagina) +
+                                       " x " + altura + " pts")))
+      << Poppler("pdfinfo", {pdf}).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, LarguraPaginaTest,
