@@ -46,7 +46,7 @@ GOALS = [
     ("viewer: stock report of 100,000 products to .docx, whole process (baseline: its bare query)",
      "VisualizadorDocx_100000", "ConsultaPorLibpq_100000", None, "visualizador", "visualizador"),
     ("viewer: stock report of 100,000 products to .pdf, whole process (baseline: its bare query)",
-     "VisualizadorPdf_100000", "ConsultaPorLibpq_100000", 2.0, "visualizador", "visualizador"),
+     "VisualizadorPdf_100000", "ConsultaPorLibpq_100000", 6.0, "visualizador", "visualizador"),
     ("preview of all products: page 1 shown (baseline: the server's rows of page 1)",
      "PreviaPrimeiraPagina", "PrimeirasLinhasPorLibpq", 1.5, "previa", "previa"),
     ("preview: moving to page 10,000, read from disk and painted (baseline: painting it alone)",

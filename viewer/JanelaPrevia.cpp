@@ -82,12 +82,13 @@ class TFolhaPrevia : public QWidget {
     pintor.setRenderHint(QPainter::Antialiasing);
     const qreal escala = width() / fPagina->tamanho.width();
     pintor.scale(escala, escala);
-    PintarPagina(pintor, *fPagina, fPaginas);
+    fPintor.Pintar(pintor, *fPagina, fPaginas);
   }
 
  private:
   std::optional<TPagina> fPagina;
   int fPaginas = 0;
+  TPintorPagina fPintor;
 };
 
 TJanelaPrevia::TJanelaPrevia(std::unique_ptr<TRelatorioPreparado> relatorio, QWidget* parent)

@@ -1,25 +1,12 @@
 #include "viewer/PaginacaoRelatorio.h"
 
+#include "viewer/FonteRelatorio.h"
 #include "viewer/FormatoBrasileiro.h"
 
-#include <QFontMetricsF>
 #include <numeric>
 #include <vector>
 
 namespace {
-QFont NovaFonte(TEstiloItem estilo) {
-  QFont fonte(QStringLiteral("DejaVu Sans"));
-  fonte.setPixelSize(estilo == TEstiloItem::Titulo ? 13 : estilo == TEstiloItem::Cabecalho ? 7 : 8);
-  fonte.setBold(estilo == TEstiloItem::Titulo || estilo == TEstiloItem::TituloColuna ||
-                estilo == TEstiloItem::Grupo || estilo == TEstiloItem::Total);
-  // A letter spacing, even the normal 100 %, keeps Qt's shaper from joining letters into a
-  // ligature ("fi" into one glyph) that a PDF reader gives back as another character. Unlike no
-  // shaping at all it keeps the kerning, and unlike an absolute spacing it widens nothing, on no
-  // device.
-  fonte.setLetterSpacing(QFont::PercentageSpacing, 100);
-  return fonte;
-}
-
 // A4 in points, and the blank around what is printed (about 1 cm).
 constexpr qreal kLarguraA4 = 595.28;
 constexpr qreal kAlturaA4 = 841.89;
@@ -29,28 +16,8 @@ constexpr qreal kEspacoColunas = 6;
 // The header's "label: value" lines go side by side in this many columns.
 constexpr int kColunasCabecalho = 2;
 
-// Measured once per style: making fonts and their metrics costs more than laying out a line.
-const QFontMetricsF& MedidasDe(TEstiloItem estilo) {
-  // Never destroyed: fonts must not outlive the application's font cache at exit.
-  static const auto* const kMedidas = [] {
-    auto* medidas = new std::vector<QFontMetricsF>;
-    for (int i = 0; i <= int(TEstiloItem::Regua); ++i) {
-      medidas->emplace_back(FonteDoEstilo(TEstiloItem(i)));
-    }
-    return medidas;
-  }();
-  return (*kMedidas)[size_t(estilo)];
-}
-
 qreal AlturaDe(TEstiloItem estilo) {
-  return MedidasDe(estilo).height() * 1.2;
-}
-
-QString Cortado(const QString& texto, TEstiloItem estilo, qreal largura) {
-  const QFontMetricsF& medidas = MedidasDe(estilo);
-  return medidas.horizontalAdvance(texto) <= largura
-             ? texto
-             : medidas.elidedText(texto, Qt::ElideRight, largura);
+  return FonteDoEstilo(estilo).Altura() * 1.2;
 }
 
 // A number of n characters never needs more than n of its font's widest digit: separators and
@@ -58,7 +25,7 @@ QString Cortado(const QString& texto, TEstiloItem estilo, qreal largura) {
 qreal DigitoMaisLargo(TEstiloItem estilo) {
   qreal largura = 0;
   for (char16_t digito = u'0'; digito <= u'9'; ++digito) {
-    largura = std::max(largura, MedidasDe(estilo).horizontalAdvance(QChar(digito)));
+    largura = std::max(largura, FonteDoEstilo(estilo).Largura(QStringView(&digito, 1)));
   }
   return largura;
 }
@@ -69,10 +36,10 @@ qreal DigitoMaisLargo(TEstiloItem estilo) {
 qreal LarguraNatural(const TColunaDefinicao& coluna) {
   const qreal caractere =
       coluna.formato == TFormatoColuna::Texto
-          ? MedidasDe(TEstiloItem::Linha).averageCharWidth()
+          ? FonteDoEstilo(TEstiloItem::Linha).LarguraMedia()
           : DigitoMaisLargo(coluna.total ? TEstiloItem::Total : TEstiloItem::Linha);
   return std::max(coluna.largura * caractere,
-                  MedidasDe(TEstiloItem::TituloColuna).horizontalAdvance(coluna.titulo)) +
+                  FonteDoEstilo(TEstiloItem::TituloColuna).Largura(coluna.titulo)) +
          kEspacoColunas;
 }
 
@@ -80,16 +47,6 @@ Qt::Alignment AlinhamentoDe(const TColunaDefinicao& coluna) {
   return coluna.alinhamento == TAlinhamento::Direita ? Qt::AlignRight : Qt::AlignLeft;
 }
 }  // namespace
-
-QFont FonteDoEstilo(TEstiloItem estilo) {
-  // Made once per style, like their metrics, and never destroyed for the same reason.
-  static const auto* const kFontes = [] {
-    auto* fontes = new std::vector<QFont>;
-    for (int i = 0; i <= int(TEstiloItem::Regua); ++i) fontes->push_back(NovaFonte(TEstiloItem(i)));
-    return fontes;
-  }();
-  return (*kFontes)[size_t(estilo)];
-}
 
 QString TextoRodape(int pagina, int paginas) {
   return QStringLiteral("Página %1 de %2").arg(pagina).arg(paginas);
@@ -178,7 +135,7 @@ void TPaginacaoRelatorio::Reservar(int linhas) {
 void TPaginacaoRelatorio::Texto(qreal x, qreal largura, const QString& texto, TEstiloItem estilo,
                                 Qt::Alignment alinhamento, std::optional<qreal> y) {
   fPagina.itens.push_back({QRectF(x, y.value_or(fY), largura, AlturaDe(estilo)),
-                           Cortado(formato::UmaLinha(texto), estilo, largura), estilo,
+                           FonteDoEstilo(estilo).Cortado(formato::UmaLinha(texto), largura), estilo,
                            alinhamento});
 }
 

@@ -2,7 +2,6 @@
 
 #include "viewer/SaidaRelatorio.h"
 
-#include <QFont>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -30,9 +29,6 @@ struct TPagina {
   QRectF rodape;
 };
 
-// The font of each style: the layout measures with it and the painters draw with it, in pixel
-// sizes, since a point of the layout is one pixel of a painter scaled to 72 per inch.
-QFont FonteDoEstilo(TEstiloItem estilo);
 QString TextoRodape(int pagina, int paginas);
 
 // How a report's columns sit on A4: portrait, or landscape when portrait cannot hold them at the

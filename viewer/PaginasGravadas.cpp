@@ -23,6 +23,12 @@ QDataStream& operator>>(QDataStream& fluxo, TItemPagina& item) {
   return fluxo;
 }
 
+// What the read-back must match. Qt's byte hash (its seed fixed, so it stays the same while the
+// file lives) runs several times faster than its CRC, which took a tenth of writing a PDF.
+quint16 Soma(const QByteArray& bytes) {
+  return quint16(qHashBits(bytes.constData(), size_t(bytes.size()), 0));
+}
+
 QByteArray Serializada(const TPagina& pagina) {
   QByteArray bytes;
   QDataStream fluxo(&bytes, QIODevice::WriteOnly);
@@ -75,7 +81,7 @@ void TPaginasGravadas::Adicionar(const TPagina& pagina) {
       })) {
     Falhar(QStringLiteral("gravar"), errno);
   }
-  fInicios.push_back({inicio, qint32(bytes.size()), qChecksum(bytes)});
+  fInicios.push_back({inicio, qint32(bytes.size()), Soma(bytes)});
 }
 
 int TPaginasGravadas::Quantidade() const {
@@ -94,7 +100,7 @@ TPagina TPaginasGravadas::Pagina(int indice) const {
     Falhar(QStringLiteral("ler"), errno);
   }
   std::optional<TPagina> pagina;
-  if (qChecksum(bytes) == onde.soma) pagina = Desserializada(bytes);
+  if (Soma(bytes) == onde.soma) pagina = Desserializada(bytes);
   if (!pagina) {
     throw Exception(
         QStringLiteral("As páginas do relatório em %1 não são as gravadas").arg(QDir::tempPath()));

@@ -1,47 +1,74 @@
 #include "viewer/PinturaPagina.h"
 
-#include <QPainter>
-#include <QTextLayout>
+#include "viewer/FonteRelatorio.h"
 
-namespace {
-// An item's text in the painter's font, centred on its box's height. The text is shaped once, for
-// its width and its drawing: shaping is most of what painting a page costs.
-void Escrever(QPainter& pintor, const TItemPagina& item) {
-  if (item.texto.isEmpty()) return;
-  QTextLayout texto(item.texto, pintor.font(), pintor.device());
-  texto.beginLayout();
-  const QTextLine linha = texto.createLine();
-  texto.endLayout();
+#include <QGlyphRun>
+#include <QHash>
+#include <QPainter>
+
+TPosicaoTexto PosicaoDoTexto(const TItemPagina& item, const TFonteRelatorio& fonte, qreal largura) {
   const QRectF& caixa = item.caixa;
-  // Only a number comes wider than its box (the layout cuts texts): condensed into it, never cut.
-  const qreal escala = std::min(1.0, caixa.width() / linha.naturalTextWidth());
-  const qreal sobra = caixa.width() - linha.naturalTextWidth() * escala;
-  const QPointF inicio(caixa.left() + (item.alinhamento & Qt::AlignRight ? sobra : 0),
-                       caixa.top() + (caixa.height() - linha.height()) / 2);
-  if (escala == 1) {
-    texto.draw(&pintor, inicio);
+  const qreal escala = largura > caixa.width() ? caixa.width() / largura : 1.0;
+  const qreal sobra = caixa.width() - largura * escala;
+  return {QPointF(caixa.left() + (item.alinhamento & Qt::AlignRight ? sobra : 0),
+                  caixa.top() + (caixa.height() - fonte.Altura()) / 2 + fonte.Ascendente()),
+          escala};
+}
+
+TItemPagina ItemRodape(const TPagina& pagina, int paginas) {
+  return {pagina.rodape, TextoRodape(pagina.numero, paginas), TEstiloItem::Rodape, Qt::AlignRight};
+}
+
+TPintorPagina::TPintorPagina() {
+  // Each file read once; its sizes share it.
+  QHash<QString, QRawFont> lidas;
+  for (int i = 0; i <= int(TEstiloItem::Regua); ++i) {
+    const TFonteRelatorio& fonte = FonteDoEstilo(TEstiloItem(i));
+    auto lida = lidas.find(fonte.Arquivo());
+    if (lida == lidas.end()) {
+      // Unhinted like the PDF's: hinting would move each glyph off the advances placing it.
+      lida = lidas.insert(fonte.Arquivo(),
+                          QRawFont(fonte.Arquivo(), fonte.Tamanho(), QFont::PreferNoHinting));
+    }
+    QRawFont tamanho = *lida;
+    tamanho.setPixelSize(fonte.Tamanho());
+    fFontes.push_back(tamanho);
+  }
+}
+
+void TPintorPagina::Escrever(QPainter& pintor, const TItemPagina& item) {
+  if (item.texto.isEmpty()) return;
+  const TFonteRelatorio& fonte = FonteDoEstilo(item.estilo);
+  fIndices.clear();
+  fPosicoes.clear();
+  const qreal largura = fonte.Percorrer(item.texto, [this](quint32 indice, qreal x) {
+    fIndices.push_back(indice);
+    fPosicoes.push_back(QPointF(x, 0));
+  });
+  QGlyphRun texto;
+  texto.setRawFont(fFontes[size_t(item.estilo)]);
+  texto.setGlyphIndexes(fIndices);
+  texto.setPositions(fPosicoes);
+  const TPosicaoTexto posicao = PosicaoDoTexto(item, fonte, largura);
+  if (posicao.escala == 1) {
+    pintor.drawGlyphRun(posicao.origem, texto);
     return;
   }
   pintor.save();
-  pintor.translate(inicio);
-  pintor.scale(escala, 1);
-  texto.draw(&pintor, QPointF());
+  pintor.translate(posicao.origem);
+  pintor.scale(posicao.escala, 1);
+  pintor.drawGlyphRun(QPointF(), texto);
   pintor.restore();
 }
-}  // namespace
 
-void PintarPagina(QPainter& pintor, const TPagina& pagina, int paginas) {
+void TPintorPagina::Pintar(QPainter& pintor, const TPagina& pagina, int paginas) {
   pintor.setPen(QPen(Qt::black, 0.5));
   for (const TItemPagina& item : pagina.itens) {
     if (item.estilo == TEstiloItem::Regua) {
       pintor.drawLine(item.caixa.bottomLeft(), item.caixa.bottomRight());
-      continue;
+    } else {
+      Escrever(pintor, item);
     }
-    pintor.setFont(FonteDoEstilo(item.estilo));
-    Escrever(pintor, item);
   }
-  if (paginas == 0) return;
-  pintor.setFont(FonteDoEstilo(TEstiloItem::Rodape));
-  pintor.drawText(pagina.rodape, int(Qt::AlignRight | Qt::AlignVCenter),
-                  TextoRodape(pagina.numero, paginas));
+  if (paginas > 0) Escrever(pintor, ItemRodape(pagina, paginas));
 }

@@ -12,9 +12,11 @@ namespace {
 constexpr qsizetype kBuffer = 64 * 1024;
 }
 
-TSaidaArquivo::TSaidaArquivo(const QString& arquivo)
+TArquivoGravado::TArquivoGravado(const QString& arquivo)
     : fNome(arquivo),
-      fDescritor(::open(QFile::encodeName(arquivo).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC)) {
+      // Private until published, like the temporary file it usually is.
+      fDescritor(::open(QFile::encodeName(arquivo).constData(),
+                        O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)) {
   if (fDescritor < 0) {
     throw Exception(
         QStringLiteral("Não foi possível criar %1: %2").arg(arquivo, qt_error_string(errno)));
@@ -22,16 +24,16 @@ TSaidaArquivo::TSaidaArquivo(const QString& arquivo)
   fBuffer.reserve(kBuffer);
 }
 
-TSaidaArquivo::~TSaidaArquivo() {
+TArquivoGravado::~TArquivoGravado() {
   if (fDescritor >= 0) ::close(fDescritor);
 }
 
-void TSaidaArquivo::Escrever(const QByteArray& bytes) {
-  fBuffer += bytes;
+void TArquivoGravado::Escrever(const char* dados, qsizetype tamanho) {
+  fBuffer.append(dados, tamanho);
   if (fBuffer.size() >= kBuffer) Descarregar();
 }
 
-void TSaidaArquivo::Descarregar() {
+void TArquivoGravado::Descarregar() {
   if (!Completa(fBuffer.size(), [&](qint64 feito) {
         return ::write(fDescritor, fBuffer.constData() + feito, size_t(fBuffer.size() - feito));
       })) {
@@ -40,7 +42,7 @@ void TSaidaArquivo::Descarregar() {
   fBuffer.resize(0);  // keeps the capacity
 }
 
-void TSaidaArquivo::Concluir() {
+void TArquivoGravado::Concluir() {
   Descarregar();
   const int descritor = fDescritor;
   fDescritor = -1;

@@ -5,20 +5,19 @@
 #include <QByteArray>
 #include <QString>
 
-// The plain-text outputs' common part: the file they write through a buffer of their own, so
-// that a failed write is seen at once with the system's reason.
-class TSaidaArquivo : public TSaidaRelatorio {
+// A file written through a buffer of our own, so that a failed write is seen at once with the
+// system's reason.
+class TArquivoGravado {
  public:
-  explicit TSaidaArquivo(const QString& arquivo);
-  ~TSaidaArquivo() override;
-  TSaidaArquivo(const TSaidaArquivo&) = delete;
-  TSaidaArquivo& operator=(const TSaidaArquivo&) = delete;
-  void Concluir() override;
+  // Raises Exception when the file cannot be opened.
+  explicit TArquivoGravado(const QString& arquivo);
+  ~TArquivoGravado();
+  TArquivoGravado(const TArquivoGravado&) = delete;
+  TArquivoGravado& operator=(const TArquivoGravado&) = delete;
 
- protected:
-  // Raises Exception when the file cannot take the bytes.
-  void Escrever(const QByteArray& bytes);
-  void Escrever(const QString& texto) { Escrever(texto.toUtf8()); }
+  // Raise Exception "Erro ao gravar <arquivo>: <reason>" when the file cannot take the bytes.
+  void Escrever(const char* dados, qsizetype tamanho);
+  void Concluir();
 
  private:
   void Descarregar();
@@ -26,4 +25,19 @@ class TSaidaArquivo : public TSaidaRelatorio {
   QString fNome;
   int fDescritor = -1;
   QByteArray fBuffer;
+};
+
+// The plain-text outputs' common part: the file they write.
+class TSaidaArquivo : public TSaidaRelatorio {
+ public:
+  explicit TSaidaArquivo(const QString& arquivo) : fArquivo(arquivo) {}
+  void Concluir() override { fArquivo.Concluir(); }
+
+ protected:
+  // Raises Exception when the file cannot take the bytes.
+  void Escrever(const QByteArray& bytes) { fArquivo.Escrever(bytes.constData(), bytes.size()); }
+  void Escrever(const QString& texto) { Escrever(texto.toUtf8()); }
+
+ private:
+  TArquivoGravado fArquivo;
 };

@@ -1,18 +1,15 @@
 #include "viewer/SaidaPaginada.h"
 
 #include "platform/Exception.h"
-#include "viewer/ArquivoSaida.h"
 #include "viewer/PinturaPagina.h"
+#include "viewer/SaidaPdf.h"
 
-#include <QFile>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 
-TSaidaPaginada::TSaidaPaginada(TCriarDispositivo dispositivo, std::function<void()> conferir)
-    : fCriarDispositivo(std::move(dispositivo)),
-      fConferir(std::move(conferir)),
+TSaidaPaginada::TSaidaPaginada(TEscrever escrever)
+    : fEscrever(std::move(escrever)),
       fPaginacao([this](const TPagina& pagina) { fPaginas.Adicionar(pagina); }) {}
 
 void TSaidaPaginada::Iniciar(const TCabecalhoRelatorio& cabecalho,
@@ -23,15 +20,7 @@ void TSaidaPaginada::Iniciar(const TCabecalhoRelatorio& cabecalho,
 
 void TSaidaPaginada::Concluir() {
   fPaginacao.Concluir();
-  const std::unique_ptr<QPagedPaintDevice> dispositivo = fCriarDispositivo(fTitulo);
-  try {
-    PintarPaginas(fPaginas, *dispositivo);
-  } catch (const Exception&) {
-    // The device's own reason, when it has one, says more than that painting stopped.
-    if (fConferir) fConferir();
-    throw;
-  }
-  if (fConferir) fConferir();
+  fEscrever(fPaginas, fTitulo);
 }
 
 void PintarPaginas(const TPaginasGravadas& paginas, QPagedPaintDevice& dispositivo) {
@@ -43,6 +32,7 @@ void PintarPaginas(const TPaginasGravadas& paginas, QPagedPaintDevice& dispositi
   const TPagina primeira = paginas.Pagina(0);
   dispositivo.setPageLayout(
       QPageLayout(QPageSize(QPageSize::A4), orientacao(primeira), QMarginsF(), QPageLayout::Point));
+  TPintorPagina pintorPagina;
   QPainter pintor;
   if (!pintor.begin(&dispositivo)) {
     throw Exception(QStringLiteral("Não foi possível iniciar a impressão do relatório"));
@@ -53,30 +43,15 @@ void PintarPaginas(const TPaginasGravadas& paginas, QPagedPaintDevice& dispositi
     if (i > 0 && !dispositivo.newPage()) {
       throw Exception(QStringLiteral("Não foi possível continuar a impressão do relatório"));
     }
-    PintarPagina(pintor, i == 0 ? primeira : paginas.Pagina(i), quantidade);
+    pintorPagina.Pintar(pintor, i == 0 ? primeira : paginas.Pagina(i), quantidade);
   }
   if (!pintor.end()) throw Exception(QStringLiteral("Erro ao concluir a impressão do relatório"));
 }
 
 std::unique_ptr<TSaidaRelatorio> CriarSaidaPdf(const QString& arquivo) {
-  // The PDF goes through a file of ours: a failed write is seen with the system's reason.
-  auto pdf = std::make_shared<QFile>(arquivo);
   return std::make_unique<TSaidaPaginada>(
-      [pdf](const QString& titulo) {
-        if (!pdf->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-          throw Exception(QStringLiteral("Não foi possível criar %1: %2")
-                              .arg(pdf->fileName(), pdf->errorString()));
-        }
-        auto escritor = std::make_unique<QPdfWriter>(pdf.get());
-        escritor->setTitle(titulo);
-        escritor->setCreator(QStringLiteral("Trevalis"));
-        escritor->setResolution(600);
-        return escritor;
-      },
-      [pdf] {
-        if (pdf->isOpen()) pdf->flush();
-        if (pdf->error() != QFileDevice::NoError) ErroAoGravar(pdf->fileName(), pdf->errorString());
-        pdf->close();
+      [arquivo](const TPaginasGravadas& paginas, const QString& titulo) {
+        EscreverPdf(paginas, titulo, arquivo);
       });
 }
 
@@ -86,10 +61,11 @@ std::unique_ptr<TSaidaRelatorio> CriarSaidaImpressora() {
     throw Exception(
         QStringLiteral("Nenhuma impressora está instalada; use o formato PDF e imprima o arquivo"));
   }
-  return std::make_unique<TSaidaPaginada>([impressora](const QString& titulo) {
-    auto papel = std::make_unique<QPrinter>(impressora, QPrinter::HighResolution);
-    papel->setFullPage(true);
-    papel->setDocName(titulo);
-    return papel;
-  });
+  return std::make_unique<TSaidaPaginada>(
+      [impressora](const TPaginasGravadas& paginas, const QString& titulo) {
+        QPrinter papel(impressora, QPrinter::HighResolution);
+        papel.setFullPage(true);
+        papel.setDocName(titulo);
+        PintarPaginas(paginas, papel);
+      });
 }

@@ -8,13 +8,11 @@
 #include <memory>
 
 // A report on paper-like pages (the PDF, the printer): laid out as it streams into pages kept on
-// disk, then, once the page count is known, painted one page at a time onto the device that
-// `dispositivo` makes for the report's title. `conferir`, when given, raises what went wrong
-// with the device's file after painting, or when painting failed.
+// disk, then, once the page count is known, handed whole with the report's title to `escrever`.
 class TSaidaPaginada : public TSaidaRelatorio {
  public:
-  using TCriarDispositivo = std::function<std::unique_ptr<QPagedPaintDevice>(const QString&)>;
-  explicit TSaidaPaginada(TCriarDispositivo dispositivo, std::function<void()> conferir = {});
+  using TEscrever = std::function<void(const TPaginasGravadas& paginas, const QString& titulo)>;
+  explicit TSaidaPaginada(TEscrever escrever);
 
   void Iniciar(const TCabecalhoRelatorio& cabecalho,
                const QList<TColunaDefinicao>& colunas) override;
@@ -27,18 +25,17 @@ class TSaidaPaginada : public TSaidaRelatorio {
   void Concluir() override;
 
  private:
-  TCriarDispositivo fCriarDispositivo;
-  std::function<void()> fConferir;
+  TEscrever fEscrever;
   TPaginasGravadas fPaginas;
   TPaginacaoRelatorio fPaginacao;
   QString fTitulo;
 };
 
-// Paints every page of `paginas` onto `dispositivo`, laid out as the pages say. Raises Exception
-// when the device cannot be painted on.
+// Paints every page of `paginas` onto `dispositivo` (a printer), laid out as the pages say. Raises
+// Exception when the device cannot be painted on.
 void PintarPaginas(const TPaginasGravadas& paginas, QPagedPaintDevice& dispositivo);
 
-// The PDF file `arquivo`, its fonts embedded and its title the report's.
+// The PDF file `arquivo`, its fonts embedded and its title the report's; see EscreverPdf.
 std::unique_ptr<TSaidaRelatorio> CriarSaidaPdf(const QString& arquivo);
 
 // The desktop's default printer, with no dialog; raises Exception when there is no printer.

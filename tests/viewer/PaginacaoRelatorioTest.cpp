@@ -2,14 +2,20 @@
 #include "viewer/PaginacaoRelatorio.h"
 
 #include "tests/support/Poppler.h"
+#include "viewer/FonteRelatorio.h"
+#include "viewer/PinturaPagina.h"
 #include "viewer/SaidaPaginada.h"
 
 #include <gtest/gtest.h>
 
-#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -165,8 +171,7 @@ TEST(PaginacaoRelatorioTest, ALongDescriptionIsCutInsideItsColumn) {
   const TItemPagina& texto = *celulas[1];
   EXPECT_TRUE(texto.texto.endsWith(QChar(0x2026))) << texto.texto.toStdString();
   EXPECT_TRUE(texto.texto.startsWith("WWW"));
-  EXPECT_LE(QFontMetricsF(FonteDoEstilo(TEstiloItem::Linha)).horizontalAdvance(texto.texto),
-            texto.caixa.width());
+  EXPECT_LE(FonteDoEstilo(TEstiloItem::Linha).Largura(texto.texto), texto.caixa.width());
   EXPECT_LT(texto.caixa.right(), celulas[2]->caixa.left());
   EXPECT_EQ(celulas[2]->texto, "2,500");
   EXPECT_EQ(celulas[2]->alinhamento, Qt::AlignRight);
@@ -201,6 +206,27 @@ TEST_P(LarguraPaginaTest, TheColumnsSpanThePrintableWidth) {
     direita = std::max(direita, item->caixa.right());
   }
   EXPECT_GT(direita, pagina.tamanho.width() - margem - 10);
+}
+
+// The PDF's sheet is the layout's, turned when it is.
+TEST_P(LarguraPaginaTest, ThePdfPageIsTheLayoutsSheet) {
+  QList<TColunaDefinicao> colunas = kColunas;
+  colunas[1].largura = GetParam().larguraDescricao;
+  const QTemporaryDir pasta;
+  const QString pdf = pasta.filePath("relatorio.pdf");
+  {
+    const std::unique_ptr<TSaidaRelatorio> saida = CriarSaidaPdf(pdf);
+    Relatorio relatorio(*saida);
+    relatorio.Iniciar(colunas);
+    relatorio.Linha();
+    saida->Concluir();
+  }
+  const QString altura = GetParam().larguraPagina < 600 ? "841.89" : "595.28";
+  EXPECT_TRUE(
+      Poppler("pdfinfo", {pdf})
+          .contains(QRegularExpression("Page size: +" + QString::number(GetParam().larguraPagina) +
+                                       " x " + altura + " pts")))
+      << Poppler("pdfinfo", {pdf}).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, LarguraPaginaTest,
@@ -262,3 +288,90 @@ INSTANTIATE_TEST_SUITE_P(
                                    "Total geral 100.000.000.000.000.000.000,000"}}),
     [](const auto& info) { return std::string(info.param.nome); });
 }  // namespace
+
+namespace {
+// Where the ink of a page image lies across a box given in points (widened by `folga` points on
+// both sides), in points; nothing when the box is blank.
+std::optional<std::pair<qreal, qreal>> Tinta(const QImage& imagem, qreal pontos,
+                                             const QRectF& caixa, qreal folga) {
+  const int topo = int(caixa.top() * pontos);
+  const int base = int(caixa.bottom() * pontos);
+  const int esquerda = int((caixa.left() - folga) * pontos);
+  const int direita = int((caixa.right() + folga) * pontos);
+  std::optional<int> inicio;
+  std::optional<int> fim;
+  for (int y = topo; y < base; ++y) {
+    for (int x = esquerda; x < direita; ++x) {
+      if (qGray(imagem.pixel(x, y)) >= 128) continue;
+      inicio = std::min(x, inicio.value_or(x));
+      fim = std::max(x + 1, fim.value_or(x + 1));
+    }
+  }
+  if (!inicio) return std::nullopt;
+  return std::pair(*inicio / pontos, *fim / pontos);
+}
+}  // namespace
+
+// The preview paints a page where the PDF draws it: a description cut to its column ends, and a
+// number condensed into its column starts and ends, at the same place on both. Both draw the
+// same outlines at the same advances, but their rasterisers differ in antialiasing and Qt puts
+// each glyph on its pixel grid: an edge may fall a pixel either way at 216 dpi, so half a point
+// (1.5 px) is allowed. Measuring the layout apart from the drawing is off by more: one kerning
+// pair of DejaVu Sans at 8 points moves what follows by 0.2 to 0.6 point, and this description
+// has several (AV, AT, TA, WA, YO, VO).
+TEST(PaginacaoRelatorioTest, PreviewAndPdfPlaceTheCutTextAndTheCondensedNumberAlike) {
+  const std::string descricao = "PANIFICADORA AVÓ TEREZA WAFFLE YOGURTE VOVÓ TAVARES LTDA";
+  const std::string quantidade = "12345678901234567890123456789012.345";
+  const auto alimentar = [&](Relatorio& relatorio) { relatorio.Linha(descricao, quantidade); };
+  Paginas paginas;
+  alimentar(paginas);
+  const TPagina pagina = paginas.Concluir().front();
+  const std::vector<const TItemPagina*> celulas = Itens(pagina, TEstiloItem::Linha);
+  ASSERT_EQ(celulas.size(), 3u);
+  const TItemPagina& texto = *celulas[1];
+  const TItemPagina& numero = *celulas[2];
+  ASSERT_TRUE(texto.texto.endsWith(QChar(0x2026))) << texto.texto.toStdString();
+  ASSERT_GT(FonteDoEstilo(TEstiloItem::Linha).Largura(numero.texto), numero.caixa.width());
+
+  const QTemporaryDir pasta;
+  const QString pdf = pasta.filePath("relatorio.pdf");
+  {
+    const std::unique_ptr<TSaidaRelatorio> saida = CriarSaidaPdf(pdf);
+    Relatorio relatorio(*saida);
+    relatorio.Iniciar(kColunas);
+    alimentar(relatorio);
+    saida->Concluir();
+  }
+  EXPECT_TRUE(LinhasDoPdf(pdf).contains("100 " + texto.texto + " " + numero.texto))
+      << LinhasDoPdf(pdf).join(u'\n').toStdString();
+
+  constexpr int kDpi = 216;
+  constexpr qreal kPontos = kDpi / 72.0;
+  QImage previa((pagina.tamanho * kPontos).toSize(), QImage::Format_RGB32);
+  previa.fill(Qt::white);
+  {
+    QPainter pintor(&previa);
+    pintor.setRenderHint(QPainter::Antialiasing);
+    pintor.scale(kPontos, kPontos);
+    TPintorPagina().Pintar(pintor, pagina, 1);
+  }
+  Poppler("pdftoppm",
+          {"-r", QString::number(kDpi), "-gray", "-singlefile", pdf, pasta.filePath("pagina")});
+  const QImage papel(pasta.filePath("pagina.pgm"));
+  ASSERT_EQ(papel.size(), previa.size());
+
+  constexpr qreal kTolerancia = 1.5 / kPontos;
+  // The description's box holds its ink; the number may reach a little past its box's edges.
+  const auto naPrevia = Tinta(previa, kPontos, texto.caixa, 0);
+  const auto noPdf = Tinta(papel, kPontos, texto.caixa, 0);
+  ASSERT_TRUE(naPrevia && noPdf);
+  EXPECT_NEAR(naPrevia->second, noPdf->second, kTolerancia) << "where the cut description ends";
+  EXPECT_NEAR(naPrevia->first, noPdf->first, kTolerancia);
+  const auto numeroNaPrevia = Tinta(previa, kPontos, numero.caixa, 2);
+  const auto numeroNoPdf = Tinta(papel, kPontos, numero.caixa, 2);
+  ASSERT_TRUE(numeroNaPrevia && numeroNoPdf);
+  EXPECT_NEAR(numeroNaPrevia->first, numeroNoPdf->first, kTolerancia) << "where the number starts";
+  EXPECT_NEAR(numeroNaPrevia->second, numeroNoPdf->second, kTolerancia) << "where it ends";
+  EXPECT_LT(numeroNoPdf->second, numero.caixa.right() + 1);
+  EXPECT_GT(numeroNoPdf->first, numero.caixa.left() - 1);
+}

@@ -557,13 +557,16 @@ TEST_F(VisualizadorTest, PdfReadsBackWithItsLinesTotalsTitleAndEmbeddedFonts) {
                                                               << linhas.join('\n').toStdString();
   }
   EXPECT_TRUE(Poppler("pdfinfo", {pdf}).contains(QRegularExpression("Title: +Posição de Estoque")));
-  // pdffonts: two title lines, then one per font; "emb" is the fifth column from the right.
+  EXPECT_EQ(QProcess::execute("qpdf", {"--check", pdf}), 0);
+  // pdffonts: two title lines, then one per font; "emb", "sub" and "uni" (a map back to the
+  // characters) are the fifth to third columns from the right.
   const QStringList fontes = Poppler("pdffonts", {pdf}).split('\n', Qt::SkipEmptyParts).mid(2);
   ASSERT_FALSE(fontes.isEmpty());
   for (const QString& fonte : fontes) {
     const QStringList campos = fonte.split(' ', Qt::SkipEmptyParts);
     ASSERT_GE(campos.size(), 5);
-    EXPECT_EQ(campos[campos.size() - 5], "yes") << fonte.toStdString();
+    EXPECT_EQ(campos.mid(campos.size() - 5, 3), QStringList({"yes", "yes", "yes"}))
+        << fonte.toStdString();
   }
 }
 
