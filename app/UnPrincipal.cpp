@@ -173,6 +173,22 @@ QString SqlDoDependente(const SqlDependente& d, const QString& textoPai, uint8_t
   return modelo.arg(QString::fromLatin1(d.tabela), condicao);
 }
 
+// Keeps the session of the command line's first five arguments and gives it to the connection.
+void LerSessao() {
+  Servidor = ParamStr(1);
+  Porta = ParamStr(2);
+  Usuario = ParamStr(3);
+  Senha = ParamStr(4);
+  Banco = ParamStr(5);
+  TFDConnection& conexao = DM->FDConnection1;
+  conexao.DriverName = QStringLiteral("PG");
+  conexao.SetParam(QStringLiteral("server"), Servidor);
+  conexao.SetParam(QStringLiteral("port"), Porta);
+  conexao.SetParam(QStringLiteral("user_name"), Usuario);
+  conexao.SetParam(QStringLiteral("password"), Senha);
+  conexao.SetParam(QStringLiteral("database"), Banco);
+}
+
 TFormatoSaida FormatoDoItem(int item) {
   switch (item) {
     case 1:
@@ -328,25 +344,21 @@ QString TFormControleInventario::ELookUP(QObject* Objeto, uint8_t Evento) const 
   return QString();
 }
 
+void TFormControleInventario::AnteciparSessao() {
+  // A wrong code is reported by the window's creation before anything else, as it always was:
+  // no session is started for it.
+  if (!TryStrToInt(ParamStr(6)) || !TryStrToInt(ParamStr(7))) return;
+  LerSessao();
+  DM->FDConnection1.Start();
+}
+
 void TFormControleInventario::IniciarSessao() {
-  Servidor = ParamStr(1);
-  Porta = ParamStr(2);
-  Usuario = ParamStr(3);
-  Senha = ParamStr(4);
-  Banco = ParamStr(5);
+  LerSessao();
   CodigoEmpresaLogada = StrToInt(ParamStr(6));
   CodigoFuncionarioLogado = StrToInt(ParamStr(7));
   FuncionarioLogado = CodigoFuncionarioLogado;
-
-  TFDConnection& conexao = DM->FDConnection1;
-  conexao.Close();
-  conexao.DriverName = QStringLiteral("PG");
-  conexao.SetParam(QStringLiteral("server"), Servidor);
-  conexao.SetParam(QStringLiteral("port"), Porta);
-  conexao.SetParam(QStringLiteral("user_name"), Usuario);
-  conexao.SetParam(QStringLiteral("password"), Senha);
-  conexao.SetParam(QStringLiteral("database"), Banco);
-  conexao.Open();
+  // Finishes the opening AnteciparSessao started, or opens the session now.
+  DM->FDConnection1.Open();
 }
 
 void TFormControleInventario::bbSelecionarClick(QObject*) {
