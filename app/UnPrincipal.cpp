@@ -173,14 +173,17 @@ QString SqlDoDependente(const SqlDependente& d, const QString& textoPai, uint8_t
   return modelo.arg(QString::fromLatin1(d.tabela), condicao);
 }
 
-// Keeps the session of the command line's first five arguments and gives it to the connection.
+// Keeps the session of the command line's first five arguments.
 void LerSessao() {
   Servidor = ParamStr(1);
   Porta = ParamStr(2);
   Usuario = ParamStr(3);
   Senha = ParamStr(4);
   Banco = ParamStr(5);
-  TFDConnection& conexao = DM->FDConnection1;
+}
+
+// Gives the session kept to the connection.
+void ConfigurarConexao(TFDConnection& conexao) {
   conexao.DriverName = QStringLiteral("PG");
   conexao.SetParam(QStringLiteral("server"), Servidor);
   conexao.SetParam(QStringLiteral("port"), Porta);
@@ -349,6 +352,7 @@ void TFormControleInventario::AnteciparSessao() {
   // no session is started for it.
   if (!TryStrToInt(ParamStr(6)) || !TryStrToInt(ParamStr(7))) return;
   LerSessao();
+  ConfigurarConexao(DM->FDConnection1);
   DM->FDConnection1.Start();
 }
 
@@ -357,8 +361,13 @@ void TFormControleInventario::IniciarSessao() {
   CodigoEmpresaLogada = StrToInt(ParamStr(6));
   CodigoFuncionarioLogado = StrToInt(ParamStr(7));
   FuncionarioLogado = CodigoFuncionarioLogado;
-  // Finishes the opening AnteciparSessao started, or opens the session now.
-  DM->FDConnection1.Open();
+
+  TFDConnection& conexao = DM->FDConnection1;
+  // A session already open is opened again with the arguments; an opening AnteciparSessao
+  // started with them is finished.
+  if (conexao.Connected()) conexao.Close();
+  ConfigurarConexao(conexao);
+  conexao.Open();
 }
 
 void TFormControleInventario::bbSelecionarClick(QObject*) {
