@@ -173,6 +173,25 @@ QString SqlDoDependente(const SqlDependente& d, const QString& textoPai, uint8_t
   return modelo.arg(QString::fromLatin1(d.tabela), condicao);
 }
 
+// Keeps the session of the command line's first five arguments.
+void LerSessao() {
+  Servidor = ParamStr(1);
+  Porta = ParamStr(2);
+  Usuario = ParamStr(3);
+  Senha = ParamStr(4);
+  Banco = ParamStr(5);
+}
+
+// Gives the session kept to the connection.
+void ConfigurarConexao(TFDConnection& conexao) {
+  conexao.DriverName = QStringLiteral("PG");
+  conexao.SetParam(QStringLiteral("server"), Servidor);
+  conexao.SetParam(QStringLiteral("port"), Porta);
+  conexao.SetParam(QStringLiteral("user_name"), Usuario);
+  conexao.SetParam(QStringLiteral("password"), Senha);
+  conexao.SetParam(QStringLiteral("database"), Banco);
+}
+
 TFormatoSaida FormatoDoItem(int item) {
   switch (item) {
     case 1:
@@ -328,24 +347,26 @@ QString TFormControleInventario::ELookUP(QObject* Objeto, uint8_t Evento) const 
   return QString();
 }
 
+void TFormControleInventario::AnteciparSessao() {
+  // A wrong code is reported by the window's creation before anything else, as it always was:
+  // no session is started for it.
+  if (!TryStrToInt(ParamStr(6)) || !TryStrToInt(ParamStr(7))) return;
+  LerSessao();
+  ConfigurarConexao(DM->FDConnection1);
+  DM->FDConnection1.Start();
+}
+
 void TFormControleInventario::IniciarSessao() {
-  Servidor = ParamStr(1);
-  Porta = ParamStr(2);
-  Usuario = ParamStr(3);
-  Senha = ParamStr(4);
-  Banco = ParamStr(5);
+  LerSessao();
   CodigoEmpresaLogada = StrToInt(ParamStr(6));
   CodigoFuncionarioLogado = StrToInt(ParamStr(7));
   FuncionarioLogado = CodigoFuncionarioLogado;
 
   TFDConnection& conexao = DM->FDConnection1;
-  conexao.Close();
-  conexao.DriverName = QStringLiteral("PG");
-  conexao.SetParam(QStringLiteral("server"), Servidor);
-  conexao.SetParam(QStringLiteral("port"), Porta);
-  conexao.SetParam(QStringLiteral("user_name"), Usuario);
-  conexao.SetParam(QStringLiteral("password"), Senha);
-  conexao.SetParam(QStringLiteral("database"), Banco);
+  // A session already open is opened again with the arguments; an opening AnteciparSessao
+  // started with them is finished.
+  if (conexao.Connected()) conexao.Close();
+  ConfigurarConexao(conexao);
   conexao.Open();
 }
 

@@ -23,6 +23,9 @@ class TFormControleInventario : public TForm {
   Q_OBJECT
  public:
   TFormControleInventario();
+  // Starts opening the command line's session before the window is built, so that the server's
+  // work overlaps Qt's; the window's creation finishes it where it opens the session.
+  static void AnteciparSessao();
 
   int32_t CodigoEmpresaLogada = 0;
   int32_t CodigoFuncionarioLogado = 0;

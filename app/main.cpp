@@ -21,14 +21,16 @@ int main(int argc, char** argv) {
   GarantirLocaleUtf8();
   if (AtenderOpcaoUnica(argc, argv, "trevalis", kUso)) return 0;
   SetCommandLine(LerLinhaComando(argc, argv));
+  TDM dataModule;
+  DM = &dataModule;
+  // The server starts the session while Qt starts and the window is built.
+  TFormControleInventario::AnteciparSessao();
   // Qt sees the program name only: no argument of the session is ever taken as a Qt option.
   int qtArgc = 1;
   QApplication application(qtArgc, argv);
   QApplication::setApplicationName(ApplicationTitle());
   QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 
-  TDM dataModule;
-  DM = &dataModule;
   TFormControleInventario formControleInventario;
   formControleInventario.show();
   // Created hidden; it opens only when a caller asks for it.

@@ -25,9 +25,14 @@ class TFDConnection {
   QString Param(const QString& name) const;
   void SetParam(const QString& name, const QString& value);
 
-  // Opens the session with the parameters; raises EDatabaseError with the client library's
-  // message when it cannot.
+  // Starts opening the session with the parameters, on a thread of its own, so that the server's
+  // work overlaps the caller's until Open finishes it. Errors wait for Open.
+  void Start();
+  // Opens the session with the parameters, finishing what Start began with the same parameters
+  // (any other start is dropped); raises EDatabaseError with the client library's message when it
+  // cannot.
   void Open();
+  // Ends the session, or drops an opening in progress.
   void Close();
   bool Connected() const;
   PGconn* Handle() const { return fConn.get(); }
@@ -43,9 +48,12 @@ class TFDConnection {
   void Reconnect();
 
  private:
+  class Opening;
+
   qsizetype IndexOf(const QString& name) const;
 
   QStringList fParams;
   std::unique_ptr<PGconn, void (*)(PGconn*)> fConn;
+  std::unique_ptr<Opening> fOpening;
   int fMoneyDecimals = 2;
 };

@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <QThread>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 namespace {
 struct Inicio {
@@ -31,7 +33,9 @@ QStringList Com(QStringList argumentos, int posicao, const QString& valor) {
   return argumentos;
 }
 
-class InicioTest : public ::testing::TestWithParam<Inicio> {
+// Each case as main runs it, the session started before the window is built, and with the window
+// alone opening it.
+class InicioTest : public ::testing::TestWithParam<std::tuple<Inicio, bool>> {
  protected:
   void SetUp() override {
     DM = fDM.get();
@@ -46,12 +50,13 @@ class InicioTest : public ::testing::TestWithParam<Inicio> {
 };
 
 TEST_P(InicioTest, StartUpFailsAtTheFailingStepAndTheWindowOpensAllTheSame) {
-  const Inicio& caso = GetParam();
+  const auto& [caso, antecipada] = GetParam();
   const QStringList argumentos = caso.argumentos(banco::ArgumentosValidos());
   SetCommandLine(QStringList{"trevalis"} + argumentos);
   CaixaDeErro caixa;
   if (caso.mensagem) AceitarCaixaDeErro(caixa);
 
+  if (antecipada) TFormControleInventario::AnteciparSessao();
   TFormControleInventario form;
 
   EXPECT_EQ(caixa.mostrada, caso.mensagem != nullptr);
@@ -74,39 +79,62 @@ TEST_P(InicioTest, StartUpFailsAtTheFailingStepAndTheWindowOpensAllTheSame) {
   EXPECT_EQ(bool(form.EditEmp->OnExit), caso.sessaoAberta);
   EXPECT_EQ(bool(form.bbPro->OnClick), caso.sessaoAberta);
   EXPECT_EQ(form.windowTitle(), "Controle de inventário");
+  // The window's session and nothing else: no opening left behind an error.
+  const int sessoes = caso.sessaoAberta ? 1 : 0;
+  EXPECT_TRUE(banco::EsperarSessoes(banco::UsuarioLeitura(), sessoes));
+  QThread::msleep(200);
+  EXPECT_EQ(banco::SessoesDe(banco::UsuarioLeitura()), sessoes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Argumentos, InicioTest,
-    ::testing::Values(
-        Inicio{"seven valid arguments", [](QStringList a) { return a; }, nullptr, 1, 7, true},
-        Inicio{"no arguments", [](QStringList) { return QStringList{}; },
-               "'' não é um valor inteiro válido.", 0, 0, false},
-        Inicio{"six arguments", [](QStringList a) { return a.mid(0, 6); },
-               "'' não é um valor inteiro válido.", 1, 0, false},
-        Inicio{"company 12a", [](QStringList a) { return Com(a, 6, "12a"); },
-               "'12a' não é um valor inteiro válido.", 0, 0, false},
-        Inicio{"company 99999999999", [](QStringList a) { return Com(a, 6, "99999999999"); },
-               "'99999999999' não é um valor inteiro válido.", 0, 0, false},
-        Inicio{"employee 7x", [](QStringList a) { return Com(a, 7, "7x"); },
-               "'7x' não é um valor inteiro válido.", 1, 0, false},
-        Inicio{"company -3 is a signed integer", [](QStringList a) { return Com(a, 6, "-3"); },
-               nullptr, -3, 7, true},
-        Inicio{"eight and more arguments are ignored",
-               [](QStringList a) {
-                 return a + QStringList{"extra", "-platform", "x"};
-               },
-               nullptr, 1, 7, true},
-        Inicio{"unreachable server",
-               [](QStringList a) { return Com(Com(a, 1, "127.0.0.1"), 2, "1"); },
-               "Não foi possível conectar ao banco de dados", 1, 7, false},
-        Inicio{"wrong password", [](QStringList a) { return Com(a, 4, "senha-errada-42"); },
-               "Não foi possível conectar ao banco de dados", 1, 7, false},
-        Inicio{"non-numeric port", [](QStringList a) { return Com(a, 2, "abc"); }, "abc", 1, 7,
-               false}),
-    [](const auto& info) {
-      QString nome = QString::fromUtf8(info.param.descricao);
-      nome.replace(QRegularExpression("[^A-Za-z0-9]"), "_");
-      return nome.toStdString();
-    });
+INSTANTIATE_TEST_SUITE_P(Argumentos, InicioTest,
+                         ::testing::
+                             Combine(
+                                 ::testing::Values(
+                                     Inicio{"seven valid arguments",
+                                            [](QStringList a) { return a; }, nullptr, 1, 7, true},
+                                     Inicio{"no arguments",
+                                            [](QStringList) { return QStringList{}; },
+                                            "'' não é um valor inteiro válido.", 0, 0, false},
+                                     Inicio{"six arguments",
+                                            [](QStringList a) { return a.mid(0, 6); },
+                                            "'' não é um valor inteiro válido.", 1, 0, false},
+                                     Inicio{"company 12a",
+                                            [](QStringList a) { return Com(a, 6, "12a"); },
+                                            "'12a' não é um valor inteiro válido.", 0, 0, false},
+                                     Inicio{"company 99999999999",
+                                            [](QStringList a) { return Com(a, 6, "99999999999"); },
+                                            "'99999999999' não é um valor inteiro válido.",
+                                            0, 0, false},
+                                     Inicio{"employee 7x",
+                                            [](QStringList a) { return Com(a, 7, "7x"); },
+                                            "'7x' não é um valor inteiro válido.", 1, 0, false},
+                                     Inicio{"company -3 is a signed integer",
+                                            [](QStringList a) { return Com(a, 6, "-3"); },
+                                            nullptr, -3, 7, true},
+                                     Inicio{"eight and more arguments are ignored",
+                                            [](QStringList a) {
+                                              return a + QStringList{"extra", "-platform", "x"};
+                                            },
+                                            nullptr, 1, 7, true},
+                                     Inicio{
+                                         "unreachable server",
+                                         [](QStringList
+                                                a) { return Com(Com(a, 1, "127.0.0.1"), 2, "1"); },
+                                         "Não foi possível conectar ao banco de dados", 1, 7,
+                                         false},
+                                     Inicio{
+                                         "wrong password",
+                                         [](QStringList a) { return Com(a, 4, "senha-errada-42"); },
+                                         "Não foi possível conectar ao banco de dados", 1, 7,
+                                         false},
+                                     Inicio{"non-numeric port",
+                                            [](QStringList a) { return Com(a, 2, "abc"); }, "abc",
+                                            1, 7, false}),
+                                 ::testing::Bool()),
+                         [](const auto& info) {
+                           QString nome = QString::fromUtf8(std::get<0>(info.param).descricao);
+                           nome.replace(QRegularExpression("[^A-Za-z0-9]"), "_");
+                           return nome.toStdString() +
+                                  (std::get<1>(info.param) ? "_started_early" : "");
+                         });
 }  // namespace

@@ -7,8 +7,10 @@
 
 #include <libpq-fe.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 TEST(TFDConnectionParams, NamesCompareWithoutCaseAndAnEmptyValueRemovesTheLine) {
@@ -122,4 +124,133 @@ TEST(TFDConnectionOpen, FailureRaisesTheClientLibraryMessageWithoutThePassword) 
   }
   EXPECT_FALSE(conexao.Connected());
 }
+
+// A login of its own, so that the server's count of its sessions is the test's alone.
+class TFDConnectionStart : public ::testing::Test {
+ protected:
+  static constexpr const char* kUsuario = "trv_partida";
+  static constexpr const char* kSenha = "senha-da-partida-1";
+  static void SetUpTestSuite() {
+    banco::ExecutarComoAdmin("DROP ROLE IF EXISTS trv_partida");
+    banco::ExecutarComoAdmin("CREATE ROLE trv_partida LOGIN PASSWORD 'senha-da-partida-1'");
+  }
+  static void TearDownTestSuite() {
+    banco::EsperarSessoes(kUsuario, 0);
+    banco::ExecutarComoAdmin("DROP ROLE trv_partida");
+  }
+  void SetUp() override {
+    ASSERT_TRUE(banco::EsperarSessoes(kUsuario, 0));
+    Configurar(fConexao, kUsuario, kSenha, banco::Banco());
+  }
+  TFDConnection fConexao;
+};
+
+// The server opens the session while the caller goes on; Open then takes that one session, with
+// every setting it would have had opened at once.
+TEST_F(TFDConnectionStart, TheServerOpensTheSessionBeforeOpenWhichTakesItWithItsSettings) {
+  fConexao.Start();
+  EXPECT_FALSE(fConexao.Connected());
+  ASSERT_TRUE(banco::EsperarSessoes(kUsuario, 1)) << "the session did not open before Open";
+  fConexao.Open();
+  ASSERT_TRUE(fConexao.Connected());
+  EXPECT_EQ(banco::SessoesDe(kUsuario), 1);
+  for (const auto& [sql, esperado] : std::vector<std::pair<const char*, const char*>>{
+           {"show application_name", "trevalis"},
+           {"show client_encoding", "UTF8"},
+           {"show default_transaction_read_only", "on"},
+           {"select date '2024-03-05'::text", "2024-03-05"},
+           {"show IntervalStyle", "postgres"}}) {
+    EXPECT_EQ(banco::ExecutarEm(fConexao.Handle(), sql), esperado) << sql;
+  }
+  EXPECT_EQ(fConexao.MoneyDecimals(), 2);
+  banco::ConferirAjustesDeRedeMuda(fConexao.Handle());
+  EXPECT_EQ(qgetenv("PGTARGETSESSIONATTRS"), "prefer-standby");
+}
+
+// Parameters changed after the start are the ones the session opens with; the start's own
+// session is dropped, not left open beside it.
+TEST_F(TFDConnectionStart, ParametersChangedAfterTheStartOpenTheirOwnSessionAlone) {
+  fConexao.SetParam("database", "trv_banco_que_nao_existe");
+  fConexao.Start();
+  fConexao.SetParam("database", banco::Banco());
+  fConexao.Start();
+  fConexao.Open();
+  ASSERT_TRUE(fConexao.Connected());
+  EXPECT_EQ(banco::ExecutarEm(fConexao.Handle(), "select current_database()"), banco::Banco());
+  EXPECT_TRUE(banco::EsperarSessoes(kUsuario, 1));
+}
+
+TEST_F(TFDConnectionStart, CloseDropsAStartedSession) {
+  fConexao.Start();
+  ASSERT_TRUE(banco::EsperarSessoes(kUsuario, 1));
+  fConexao.Close();
+  EXPECT_FALSE(fConexao.Connected());
+  EXPECT_TRUE(banco::EsperarSessoes(kUsuario, 0));
+  EXPECT_EQ(fConexao.Handle(), nullptr);
+}
+
+// Every way of failing raises libpq's own message, as its blocking connect gives it, whether the
+// session was started early or opened at once.
+struct FalhaDeConexao {
+  const char* descricao;
+  std::function<void(TFDConnection&)> estragar;
+};
+
+class TFDConnectionFailure : public ::testing::TestWithParam<FalhaDeConexao> {};
+
+QString MensagemDoLibpq(const TFDConnection& conexao) {
+  std::vector<QByteArray> valores;
+  std::vector<const char*> chaves;
+  for (const auto& [nome, chave] :
+       std::vector<std::pair<const char*, const char*>>{{"server", "host"},
+                                                        {"port", "port"},
+                                                        {"user_name", "user"},
+                                                        {"password", "password"},
+                                                        {"database", "dbname"}}) {
+    if (conexao.Param(nome).isEmpty()) continue;
+    chaves.push_back(chave);
+    valores.push_back(conexao.Param(nome).toUtf8());
+  }
+  std::vector<const char*> ponteiros;
+  for (const QByteArray& valor : valores) ponteiros.push_back(valor.constData());
+  chaves.push_back(nullptr);
+  ponteiros.push_back(nullptr);
+  const std::unique_ptr<PGconn, decltype(&PQfinish)> conn(
+      PQconnectdbParams(chaves.data(), ponteiros.data(), 0), PQfinish);
+  return QStringLiteral("Não foi possível conectar ao banco de dados: ") +
+         QString::fromUtf8(PQerrorMessage(conn.get())).trimmed();
+}
+
+TEST_P(TFDConnectionFailure, RaisesTheClientLibraryMessageStartedEarlyOrNot) {
+  for (const bool antecipada : {false, true}) {
+    TFDConnection conexao;
+    Configurar(conexao, banco::UsuarioLeitura(), banco::SenhaLeitura(), banco::Banco());
+    GetParam().estragar(conexao);
+    if (antecipada) conexao.Start();
+    try {
+      conexao.Open();
+      ADD_FAILURE() << "connected";
+    } catch (const EDatabaseError& e) {
+      EXPECT_EQ(e.Message(), MensagemDoLibpq(conexao)) << "started early: " << antecipada;
+    }
+    EXPECT_FALSE(conexao.Connected());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Falhas, TFDConnectionFailure,
+    ::testing::Values(
+        FalhaDeConexao{"wrong_password",
+                       [](TFDConnection& c) { c.SetParam("password", "errada-9"); }},
+        FalhaDeConexao{"unknown_database",
+                       [](TFDConnection& c) { c.SetParam("database", "trv_nao_existe"); }},
+        FalhaDeConexao{"unknown_host",
+                       [](TFDConnection& c) { c.SetParam("server", "servidor.invalid"); }},
+        FalhaDeConexao{"server_down",
+                       [](TFDConnection& c) {
+                         c.SetParam("server", "127.0.0.1");
+                         c.SetParam("port", "1");
+                       }},
+        FalhaDeConexao{"non_numeric_port", [](TFDConnection& c) { c.SetParam("port", "abc"); }}),
+    [](const auto& info) { return std::string(info.param.descricao); });
 }  // namespace

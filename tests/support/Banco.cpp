@@ -4,6 +4,8 @@
 #include <libpq-fe.h>
 
 #include <QProcess>
+#include <QThread>
+#include <chrono>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -122,6 +124,22 @@ void ConferirAjustesDeRedeMuda(PGconn* conn) {
   // it never acknowledges.
   EXPECT_EQ(ajustes, (QStringList{"keepalives=1", "keepalives_idle=10", "keepalives_interval=5",
                                   "keepalives_count=3", "tcp_user_timeout=30000"}));
+}
+
+int SessoesDe(const QString& usuario) {
+  return ConsultarComoAdmin(
+             QStringLiteral("select count(*) from pg_stat_activity where usename = '%1'")
+                 .arg(usuario))
+      .toInt();
+}
+
+bool EsperarSessoes(const QString& usuario, int quantas) {
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (SessoesDe(usuario) != quantas) {
+    if (std::chrono::steady_clock::now() > limite) return false;
+    QThread::msleep(20);
+  }
+  return true;
 }
 
 QStringList ArgumentosValidos() {

@@ -23,6 +23,12 @@ void ExecutarComoAdmin(const QString& sql, const QString& banco = QString());
 // First column of the first row, as text; on the server at `porta` of the same host when given.
 QString ConsultarComoAdmin(const QString& sql, const QString& porta = QString());
 
+// The sessions the server has of a login, counted from an admin connection.
+int SessoesDe(const QString& usuario);
+// Waits up to five seconds for the server to count `quantas` sessions of the login; false when
+// it never does.
+bool EsperarSessoes(const QString& usuario, int quantas);
+
 // Restarts the throwaway cluster (pg_ctlcluster, with what pg_virtualenv sets in the
 // environment); every session on it is lost. Fails the test when it cannot.
 void ReiniciarServidor();
