@@ -468,9 +468,9 @@ struct EstadoMostrado {
 };
 void PrintTo(const EstadoMostrado& e, std::ostream* os) {
   *os << e.sql.toStdString() << " / col " << e.colunaBuscada << " tipo " << e.tipoCampo << " / "
-      << e.busca.toStdString() << " [" << e.textoBuscado.toStdString() << "] "
-      << e.larguraDoTexto << " / sel " << e.colunaSelecionada << " marca ["
-      << e.tituloDaMarca.toStdString() << "] / " << e.linhas.join(u' ').toStdString();
+      << e.busca.toStdString() << " [" << e.textoBuscado.toStdString() << "] " << e.larguraDoTexto
+      << " / sel " << e.colunaSelecionada << " marca [" << e.tituloDaMarca.toStdString() << "] / "
+      << e.linhas.join(u' ').toStdString();
 }
 
 struct SqlComMarca {
