@@ -42,9 +42,7 @@ void TFormLAvanc::AbrirLista(const QString& sql) {
     fNomeDaAbertura = nome;
     return;
   }
-  QueryLoc.SetSQL(sql);
-  QueryLoc.Params()[0].Value = QStringLiteral("%");
-  QueryLoc.Open();
+  Abrir(sql);
 }
 
 // The SQL a title click on the column, searched already, would give; false when the rewrite
@@ -52,13 +50,17 @@ void TFormLAvanc::AbrirLista(const QString& sql) {
 // it always did.
 bool TFormLAvanc::AbrirOrdenada(const QString& nome) {
   try {
-    QueryLoc.SetSQL(ReescreverSQLBusca(fSqlSemOrdem, nome, kReescritaTitulo, true));
-    QueryLoc.Params()[0].Value = QStringLiteral("%");
-    QueryLoc.Open();
+    Abrir(ReescreverSQLBusca(fSqlSemOrdem, nome, kReescritaTitulo, true));
     return true;
   } catch (const Exception&) {
     return false;
   }
+}
+
+void TFormLAvanc::Abrir(const QString& sql) {
+  QueryLoc.SetSQL(sql);
+  QueryLoc.Params()[0].Value = QStringLiteral("%");
+  QueryLoc.Open();
 }
 
 void TFormLAvanc::FormShow(QObject*) {

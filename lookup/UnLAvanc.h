@@ -31,6 +31,8 @@ class TFormLAvanc : public TFormBusca {
   // searched, else the first data column (column 0 is the check column).
   static int ColunaDaOrdem(int colunas);
   bool AbrirOrdenada(const QString& nome);
+  // The list of `sql` opened with every row ("%" searched).
+  void Abrir(const QString& sql);
   // Marks every row, or unmarks them when the check column's title shows the mark.
   void marcarTodos(TColumn* Column);
   void Marcar(const QString& marca);

@@ -562,7 +562,18 @@ INSTANTIATE_TEST_SUITE_P(
                              "FROM FAMILIAS WHERE UPPER(cast(FAMCOD as varchar(254))) LIKE :0 "
                              "ORDER BY FAMCOD DESC ",
                              1),
-                    2}));
+                    2},
+        // The list's text hides a column, so the one it was opened on is not the one shown
+        // first: showing sorts the caller's list again.
+        SqlComMarca{
+            "select f.*, f.famcod as x from familias f where f.famdes like :0 order by "
+            "f.famdes",
+            2,
+            Mostrado("SELECT CAST('' AS VARCHAR(1)) AS CHECK, F.*, F.FAMCOD AS X FROM "
+                     "FAMILIAS F WHERE UPPER(cast(FAMDES as varchar(254))) LIKE :0 ORDER BY "
+                     "FAMDES DESC ",
+                     2),
+            2}));
 
 // --- The filtered search ---
 
