@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-// The stock report's SQL for all products (grouped and ordered as by default) as the viewer sends
-// it, for the baselines that run it through libpq alone: markers numbered, the reference day after
-// every movement of the demo data, every code 0.
+// The stock report's SQL for all products (grouped as asked, ordered as by default) as the viewer
+// sends it, for the baselines that run it through libpq alone: markers numbered, the reference day
+// after every movement of the demo data, every code 0.
 struct TConsultaRelatorio {
   std::string sql;
   std::vector<std::string> textos;
@@ -25,10 +25,10 @@ struct TConsultaRelatorio {
   }
 };
 
-// `relatorio`: the definition's path without its extension.
-inline TConsultaRelatorio ConsultaRelatorio(const QString& relatorio) {
+// `relatorio`: the definition's path without its extension; `agrupamento`: P_AGRUP.
+inline TConsultaRelatorio ConsultaRelatorio(const QString& relatorio, int agrupamento = 0) {
   const TDefinicaoRelatorio definicao = LerArquivoDefinicao(relatorio);
-  const TParsedSql sql = ParseParams(SqlOrdenada(definicao, 0, 0), TMarkers::Named);
+  const TParsedSql sql = ParseParams(SqlOrdenada(definicao, agrupamento, 0), TMarkers::Named);
   TConsultaRelatorio consulta;
   for (const QString& nome : sql.names) {
     const bool data = nome == u"P_DTDE";

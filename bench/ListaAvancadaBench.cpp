@@ -15,7 +15,7 @@ namespace {
 constexpr int kLinhas = 100'000;
 constexpr const char* kLista =
     "select parcod, pardes from lista where pardes like :0 order by pardes";
-// The same rows as the window lists them: the check column in front, sorted on show on the code.
+// The same rows as the window lists them: the check column in front, sorted on the code.
 constexpr const char* kListaNoServidor =
     "select cast('' as varchar(1)) as check, parcod, pardes from lista "
     "where upper(cast(parcod as varchar(254))) like $1 order by parcod desc";
@@ -37,8 +37,8 @@ size_t HeapEmUso() {
   return info.uordblks + info.hblkhd;
 }
 
-// The invocation until the window is shown and its grid painted, then Esc. The window sorts on
-// show, so the server answers twice: once for the opening, once for the sort.
+// The invocation until the window is shown and its grid painted, then Esc. The list opens in the
+// order showing gives it, so the server answers once.
 void AberturaListaAvancada(benchmark::State& state) {
   CriarLista();
   TEdit codigo;

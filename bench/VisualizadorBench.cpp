@@ -1,6 +1,6 @@
 // The stock report for all products written by trevalis-visualizador (the whole process, to
 // .xlsx, .docx and .pdf), against the bare query the report runs, read to the end through libpq,
-// in one run.
+// in one run; and the report by product and company, longer than a sheet, to .xlsx.
 // Each database named in TREVALIS_BENCH_BASES (space-separated; default PGDATABASE) is a demo
 // database loaded at its own size, reached through libpq's PG* variables; the benchmarks are named
 // by its product count. See docs/performance.md.
@@ -26,11 +26,22 @@
 namespace {
 const std::string kPasta = TREVALIS_BINARY_DIR;
 const std::string kRelatorio = kPasta + "/relatorios/zl_trevalis_novo";
-const std::vector<std::string> kParametros{
-    "P_DTDE=2099-12-31", "P_USU=1", "P_EMP=0",  "P_FORN=0", "P_DEPP=0",   "P_SECP=0",  "P_MARCA=0",
-    "P_FAM=0",           "P_CAT=0", "P_SCAT=0", "P_PRO=0",  "P_SITEST=0", "P_AGRUP=0", "P_ORDEM=0"};
+// P_AGRUP: the whole list, and the stock of each product by company.
+constexpr int kGeral = 0;
+constexpr int kPorProdutoEEmpresa = 2;
 // A PDF of every product is made only up to this many: past it, pages take minutes.
 constexpr long kProdutosPdf = 100000;
+// A spreadsheet's rows. By product and company every product takes at least three lines (its
+// title, one company or none, its total), so past a third of this the report needs more sheets.
+constexpr long kLinhasPorPlanilha = 1'048'576;
+
+std::vector<std::string> Parametros(int agrupamento) {
+  std::vector<std::string> parametros{
+      "P_DTDE=2099-12-31", "P_USU=1", "P_EMP=0",  "P_FORN=0", "P_DEPP=0",   "P_SECP=0", "P_MARCA=0",
+      "P_FAM=0",           "P_CAT=0", "P_SCAT=0", "P_PRO=0",  "P_SITEST=0", "P_ORDEM=0"};
+  parametros.push_back("P_AGRUP=" + std::to_string(agrupamento));
+  return parametros;
+}
 
 using TConexao = std::unique_ptr<PGconn, void (*)(PGconn*)>;
 
@@ -40,8 +51,9 @@ TConexao Conectar(const std::string& banco) {
   return TConexao(PQconnectdbParams(chaves, valores, 1), PQfinish);
 }
 
-void ConsultaPorLibpq(benchmark::State& state, const std::string& banco) {
-  const TConsultaRelatorio consulta = ConsultaRelatorio(QString::fromStdString(kRelatorio));
+void ConsultaPorLibpq(benchmark::State& state, const std::string& banco, int agrupamento) {
+  const TConsultaRelatorio consulta =
+      ConsultaRelatorio(QString::fromStdString(kRelatorio), agrupamento);
   const TConexao conn = Conectar(banco);
   const std::vector<const char*> valores = consulta.Valores();
   int64_t linhas = 0;
@@ -68,7 +80,9 @@ void ConsultaPorLibpq(benchmark::State& state, const std::string& banco) {
 
 // The viewer as the main program starts it, without a screen, its documents folder in a
 // temporary home; its peak resident memory is the counter pico_bytes.
-void Visualizador(benchmark::State& state, const std::string& banco, const std::string& formato) {
+void Visualizador(benchmark::State& state, const std::string& banco, const std::string& formato,
+                  int agrupamento) {
+  const std::vector<std::string> parametros = Parametros(agrupamento);
   QTemporaryDir casa;
   const std::string home = casa.path().toStdString();
   long picoKb = 0;
@@ -83,7 +97,7 @@ void Visualizador(benchmark::State& state, const std::string& banco, const std::
       if (!freopen("/dev/null", "w", stdout)) _exit(126);
       const std::string programa = kPasta + "/trevalis-visualizador";
       std::vector<std::string> argumentos{programa, "Zelmora", kRelatorio, formato, "N"};
-      argumentos.insert(argumentos.end(), kParametros.begin(), kParametros.end());
+      argumentos.insert(argumentos.end(), parametros.begin(), parametros.end());
       std::vector<char*> argv;
       for (std::string& argumento : argumentos) argv.push_back(argumento.data());
       argv.push_back(nullptr);
@@ -117,9 +131,10 @@ long Produtos(const std::string& banco) {
 }
 
 template <typename... Argumentos>
-void RegistrarParaBase(const std::string& nome, long produtos, Argumentos&&... argumentos) {
-  benchmark::RegisterBenchmark((nome + "_" + std::to_string(produtos)).c_str(),
-                               std::forward<Argumentos>(argumentos)...)
+benchmark::internal::Benchmark* RegistrarParaBase(const std::string& nome, long produtos,
+                                                  Argumentos&&... argumentos) {
+  return benchmark::RegisterBenchmark((nome + "_" + std::to_string(produtos)).c_str(),
+                                      std::forward<Argumentos>(argumentos)...)
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime()
       ->Iterations(1)
@@ -138,11 +153,23 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s: no demo database here\n", banco.c_str());
       return 1;
     }
-    RegistrarParaBase("ConsultaPorLibpq", produtos, ConsultaPorLibpq, banco);
-    RegistrarParaBase("VisualizadorXlsx", produtos, Visualizador, banco, std::string("XLS"));
-    RegistrarParaBase("VisualizadorDocx", produtos, Visualizador, banco, std::string("DOCX"));
+    RegistrarParaBase("ConsultaPorLibpq", produtos, ConsultaPorLibpq, banco, kGeral);
+    RegistrarParaBase("VisualizadorXlsx", produtos, Visualizador, banco, std::string("XLS"),
+                      kGeral);
+    RegistrarParaBase("VisualizadorDocx", produtos, Visualizador, banco, std::string("DOCX"),
+                      kGeral);
     if (produtos <= kProdutosPdf) {
-      RegistrarParaBase("VisualizadorPdf", produtos, Visualizador, banco, std::string("PDF"));
+      RegistrarParaBase("VisualizadorPdf", produtos, Visualizador, banco, std::string("PDF"),
+                        kGeral);
+    }
+    if (3 * produtos > kLinhasPorPlanilha) {
+      // A minute or more each: two repetitions whatever the run asks.
+      RegistrarParaBase("ConsultaPorEmpresaPorLibpq", produtos, ConsultaPorLibpq, banco,
+                        kPorProdutoEEmpresa)
+          ->Repetitions(2);
+      RegistrarParaBase("VisualizadorXlsxPorEmpresa", produtos, Visualizador, banco,
+                        std::string("XLS"), kPorProdutoEEmpresa)
+          ->Repetitions(2);
     }
   }
   benchmark::RunSpecifiedBenchmarks();

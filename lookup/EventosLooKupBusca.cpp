@@ -286,10 +286,7 @@ bool OnClickDoBotaoLookAvancado(TDataSource* Ds, const TControlesCodigo& Codigo,
   const QString comMarca = QStringLiteral("select cast('' as varchar(1)) as check, ") +
                            sql.mid(sql.indexOf(QStringLiteral("select")) + 7);
   TFDQuery& query = janela->QueryLoc;
-  query.Close();
-  query.SetSQL(ComLimite(comMarca, limitar));
-  query.Params()[0].Value = QStringLiteral("%");
-  query.Open();
+  janela->AbrirLista(ComLimite(comMarca, limitar));
   if (query.IsEmpty()) {
     ReiniciarListaVazia(Codigo, EditDes);
     return false;

@@ -118,6 +118,47 @@ QString LiteralNoLike(const QString& texto) {
   return literal;
 }
 
+namespace {
+// The name an unquoted identifier, or the last part of a qualified one, gives a column.
+QString NomeDoItem(const QString& item) {
+  static const QRegularExpression kComAlias(QStringLiteral("\\sas\\s+([a-z_][a-z0-9_]*)$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression kColuna(
+      QStringLiteral("^(?:[a-z_][a-z0-9_]*\\.)*([a-z_][a-z0-9_]*)$"),
+      QRegularExpression::CaseInsensitiveOption);
+  QRegularExpressionMatch nome = kComAlias.match(item);
+  if (!nome.hasMatch()) nome = kColuna.match(item);
+  return nome.hasMatch() ? nome.captured(1).toLower() : QString();
+}
+}  // namespace
+
+QStringList NomesDaListaSelect(const QString& sql) {
+  static const QRegularExpression kInicio(QStringLiteral("\\bselect\\s+(distinct\\s+)?"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch inicio = kInicio.match(sql);
+  if (!inicio.hasMatch()) return {};
+  QStringList nomes;
+  Parenteses parenteses;
+  bool emLiteral = false;
+  qsizetype item = inicio.capturedEnd();
+  for (qsizetype i = item; i < sql.size(); ++i) {
+    const QChar c = sql[i];
+    if (c == u'\'') emLiteral = !emLiteral;
+    if (emLiteral) continue;
+    parenteses.Contar(c);
+    if (!parenteses.Fora()) continue;
+    // The list ends at a FROM between blanks.
+    const bool fim = c.isSpace() && i + 5 < sql.size() && sql[i + 5].isSpace() &&
+                     QStringView(sql).mid(i + 1, 4).compare(u"from", Qt::CaseInsensitive) == 0;
+    if (c == u',' || fim) {
+      nomes << NomeDoItem(sql.mid(item, i - item).trimmed());
+      item = i + 1;
+    }
+    if (fim) return nomes;
+  }
+  return {};
+}
+
 QString ReescreverSQLBusca(const QString& sql, const QString& coluna,
                            const TVarianteReescrita& variante, bool mesmaColuna) {
   const QLocale locale;

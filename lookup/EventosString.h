@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringList>
 
 class TFDQuery;
 
@@ -20,6 +21,12 @@ QString ApagaPalavra(const QString& iTexto, QChar posicao);
 // The typed text as a LIKE pattern that matches exactly it: LIKE's wildcards and its escape
 // character lose their meaning.
 QString LiteralNoLike(const QString& texto);
+
+// The names the server gives the select list's items, in order: an item's alias, or the column a
+// plain column reference (qualified or not) names, in lower case as the server folds an unquoted
+// name. An item whose name the text does not tell (an expression without an alias, a quoted or
+// non-ASCII name) has an empty name. Empty for a text without "select ... from".
+QStringList NomesDaListaSelect(const QString& sql);
 
 // --- Rewriting a search-list SQL onto one of its columns ---
 //

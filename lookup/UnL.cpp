@@ -134,6 +134,10 @@ void TFormBusca::FormClose() {
 void TFormBusca::OnTitleClickDoDBGridB(TColumn* Column) {
   if (Column->FieldName.isEmpty()) return;
   TrocaTextoSQL(QueryLoc, Column->FieldName, kReescritaTitulo, Column->Index() == fColunaBuscada);
+  BuscarNaColuna(Column);
+}
+
+void TFormBusca::BuscarNaColuna(TColumn* Column) {
   MostrarBusca(Column);
   if (const TField* field = Column->Field()) {
     fColunaBuscada = Column->Index();

@@ -51,6 +51,9 @@ class TFormBusca : public TForm {
   void DigitarNaBusca(QChar& Key);
   // The title-click sort on the column: SQL rewritten onto it, whole list read again.
   void OnTitleClickDoDBGridB(TColumn* Column);
+  // What a title click on the column sets besides the list: the column searched, its kind and
+  // the status bar naming it.
+  void BuscarNaColuna(TColumn* Column);
 
  private:
   void FormClose();

@@ -1,6 +1,8 @@
 #include "lookup/UnLAvanc.h"
 
 #include "common/Eventos.h"
+#include "lookup/EventosString.h"
+#include "platform/Exception.h"
 #include "platform/db/ControlesSuspensos.h"
 
 #include <QHeaderView>
@@ -26,11 +28,53 @@ TFormLAvanc::TFormLAvanc()
   OnShow = [this](QObject* Sender) { FormShow(Sender); };
 }
 
+int TFormLAvanc::ColunaDaOrdem(int colunas) {
+  return ColAntDBGridBL >= colunas || ColAntDBGridBL == 0 ? 1 : ColAntDBGridBL;
+}
+
+void TFormLAvanc::AbrirLista(const QString& sql) {
+  fSqlSemOrdem = sql;
+  const QStringList nomes = NomesDaListaSelect(sql);
+  const int coluna = ColunaDaOrdem(int(nomes.size()));
+  const QString nome = nomes.value(coluna);
+  if (!nome.isEmpty() && AbrirOrdenada(nome)) {
+    fColunaDaAbertura = coluna;
+    fNomeDaAbertura = nome;
+    return;
+  }
+  Abrir(sql);
+}
+
+// The SQL a title click on the column, searched already, would give; false when the rewrite
+// refuses the SQL or the server the rewritten one, whose errors the sort on show then reports as
+// it always did.
+bool TFormLAvanc::AbrirOrdenada(const QString& nome) {
+  try {
+    Abrir(ReescreverSQLBusca(fSqlSemOrdem, nome, kReescritaTitulo, true));
+    return true;
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+void TFormLAvanc::Abrir(const QString& sql) {
+  QueryLoc.SetSQL(sql);
+  QueryLoc.Params()[0].Value = QStringLiteral("%");
+  QueryLoc.Open();
+}
+
 void TFormLAvanc::FormShow(QObject*) {
-  // Column 0 is the check column: the list is sorted on the first data column instead.
-  if (ColAntDBGridBL >= DBGridB->ColumnCount() || ColAntDBGridBL == 0) ColAntDBGridBL = 1;
+  ColAntDBGridBL = ColunaDaOrdem(DBGridB->ColumnCount());
   if (ColAntDBGridBL < DBGridB->ColumnCount()) {
-    DBGridBTitleClick(DBGridB->Columns(ColAntDBGridBL));
+    TColumn* coluna = DBGridB->Columns(ColAntDBGridBL);
+    if (coluna->Index() == fColunaDaAbertura && coluna->FieldName == fNomeDaAbertura) {
+      // Opened in this order: the list is not read again, the rest is as a title click sets it.
+      BuscarNaColuna(coluna);
+      if (TField* campo = coluna->Field()) DBGridB->SetSelectedField(campo);
+    } else {
+      if (fColunaDaAbertura >= 0) QueryLoc.SetSQL(fSqlSemOrdem);
+      DBGridBTitleClick(coluna);
+    }
   }
   DBGridB->SetSelectedIndex(0);
 }

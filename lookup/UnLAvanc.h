@@ -13,6 +13,11 @@ class TFormLAvanc : public TFormBusca {
  public:
   TFormLAvanc();
 
+  // Opens the list, `sql` with its check column and "%" searched, already in the order showing the
+  // window gives it, so that the server answers once. A list whose sort column the SQL does not
+  // name plainly, or that the rewrite does not open, opens as it is and is sorted when shown.
+  void AbrirLista(const QString& sql);
+
   // Toggles the current row's mark.
   void marcar();
 
@@ -22,6 +27,12 @@ class TFormLAvanc : public TFormBusca {
 
  private:
   void FormShow(QObject* Sender);
+  // The column showing sorts on, for a list of `colunas` columns: the one the last window
+  // searched, else the first data column (column 0 is the check column).
+  static int ColunaDaOrdem(int colunas);
+  bool AbrirOrdenada(const QString& nome);
+  // The list of `sql` opened with every row ("%" searched).
+  void Abrir(const QString& sql);
   // Marks every row, or unmarks them when the check column's title shows the mark.
   void marcarTodos(TColumn* Column);
   void Marcar(const QString& marca);
@@ -29,6 +40,12 @@ class TFormLAvanc : public TFormBusca {
   // is, and the window closes as a cancel.
   void Confirmar();
   void FiltrarMarcados();
+
+  // The list as the caller gave it, and the column (index and name) it was opened sorted on; -1
+  // when it was opened as it is.
+  QString fSqlSemOrdem;
+  int fColunaDaAbertura = -1;
+  QString fNomeDaAbertura;
 };
 
 // The window of the running multi-select search; none outside one.

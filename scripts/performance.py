@@ -43,6 +43,10 @@ GOALS = [
      "VisualizadorXlsx_100000", "ConsultaPorLibpq_100000", None, "visualizador", "visualizador"),
     ("viewer: the same, 1,000,000 products",
      "VisualizadorXlsx_1000000", "ConsultaPorLibpq_1000000", 1.3, "visualizador", "visualizador"),
+    ("viewer: stock by product and company of 1,000,000 products to .xlsx, over 1,048,576 lines "
+     "and so on several sheets, whole process (baseline: its bare query)",
+     "VisualizadorXlsxPorEmpresa_1000000", "ConsultaPorEmpresaPorLibpq_1000000", None,
+     "visualizador", "visualizador"),
     ("viewer: stock report of 100,000 products to .docx, whole process (baseline: its bare query)",
      "VisualizadorDocx_100000", "ConsultaPorLibpq_100000", None, "visualizador", "visualizador"),
     ("viewer: stock report of 100,000 products to .pdf, whole process (baseline: its bare query)",
@@ -65,6 +69,9 @@ MEMORY = [
 VIEWER_MEMORY = [
     ("viewer's peak memory, .xlsx of 1,000,000 products (baseline: of 10,000)",
      "VisualizadorXlsx_1000000", "VisualizadorXlsx_10000", 1.1),
+    ("viewer's peak memory, .xlsx by product and company of 1,000,000 products, several sheets "
+     "(baseline: .xlsx of 10,000 products)",
+     "VisualizadorXlsxPorEmpresa_1000000", "VisualizadorXlsx_10000", 1.1),
     ("viewer's peak memory, .docx of 100,000 products (baseline: of 10,000)",
      "VisualizadorDocx_100000", "VisualizadorDocx_10000", 1.1),
     ("viewer's peak memory, .pdf of 100,000 products (baseline: of 10,000)",
@@ -115,6 +122,12 @@ DESCRIPTIONS = [
      "it, writing that report to .xlsx: the whole process, start to exit; its peak resident memory "
      "is `pico_bytes`"),
     ("VisualizadorDocx_N", "the same to .docx (a Word document)"),
+    ("ConsultaPorEmpresaPorLibpq_N", "as `ConsultaPorLibpq_N`, the stock by product and company "
+     "(`P_AGRUP` 2: a title, a line per company and a total per product, so more than 1,048,576 "
+     "lines once N passes 349,525); 2 repetitions"),
+    ("VisualizadorXlsxPorEmpresa_N", "the viewer writing that report to .xlsx, which continues on "
+     "sheets \"Relatório (2)\", … with the column titles repeated and the total at the end of the "
+     "last; 2 repetitions"),
     ("VisualizadorPdf_N", "the same to .pdf (N up to 100,000)"),
     ("PartidaComJanela", "`trevalis` started with the benchmark's session as its seven arguments on "
      "a private Xvfb display, timed from `posix_spawn` to the X server's notice that the window "

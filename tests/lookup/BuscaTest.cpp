@@ -6,6 +6,7 @@
 #include "platform/Exception.h"
 #include "platform/ui/DBControls.h"
 #include "tests/support/ConexaoTeste.h"
+#include "tests/support/ContadorConsultas.h"
 #include "tests/support/Modal.h"
 #include "tests/support/QtGTest.h"
 
@@ -433,34 +434,146 @@ TEST_F(BuscaAvancadaTest, ACancelReturnsFalseWithTheFocusOnTheCode) {
   EXPECT_EQ(fForm->ActiveControl(), fCodigo);
 }
 
+// What the window holds once shown: its SQL, the searched column and its kind, the status bar,
+// the selected column, the check column's title and the rows in list order.
+struct EstadoMostrado {
+  QString sql;
+  int colunaBuscada;
+  int tipoCampo;
+  QString busca;
+  QString textoBuscado;
+  int larguraDoTexto;
+  int colunaSelecionada;
+  QString tituloDaMarca;
+  QStringList linhas;
+
+  static EstadoMostrado De(TFormLAvanc* form) {
+    QStringList linhas;
+    TFDQuery& query = form->QueryLoc;
+    for (query.First(); !query.Eof(); query.Next()) {
+      linhas << query.Fields(0)->AsString() + u'|' + query.Fields(1)->AsString();
+    }
+    query.First();
+    return {query.SQL(),
+            ColAntDBGridBL,
+            UnLAvanc::TipoCampo,
+            form->StatusBar1->Panel(0)->Text(),
+            form->StatusBar1->Panel(1)->Text(),
+            form->StatusBar1->Panel(1)->Width(),
+            form->DBGridB->SelectedIndex(),
+            form->DBGridB->Columns(0)->Title.Caption,
+            linhas};
+  }
+  bool operator==(const EstadoMostrado&) const = default;
+};
+void PrintTo(const EstadoMostrado& e, std::ostream* os) {
+  *os << e.sql.toStdString() << " / col " << e.colunaBuscada << " tipo " << e.tipoCampo << " / "
+      << e.busca.toStdString() << " [" << e.textoBuscado.toStdString() << "] " << e.larguraDoTexto
+      << " / sel " << e.colunaSelecionada << " marca [" << e.tituloDaMarca.toStdString() << "] / "
+      << e.linhas.join(u' ').toStdString();
+}
+
 struct SqlComMarca {
   const char* sql;
-  const char* enviada;
+  // The column the last multi-select window searched.
+  int colunaAnterior;
+  EstadoMostrado mostrado;
+  // Statements sent from the invocation until the window is shown.
+  int consultas;
 };
 void PrintTo(const SqlComMarca& caso, std::ostream* os) {
-  *os << caso.sql;
+  *os << caso.sql << " (column " << caso.colunaAnterior << ")";
 }
 
 class SqlComMarcaTest : public BuscaAvancadaTest,
                         public ::testing::WithParamInterface<SqlComMarca> {};
 
-TEST_P(SqlComMarcaTest, TheCheckColumnGoesInFrontOfTheSelectList) {
-  QString enviada;
-  NaMensagemDeListaVazia([&] { enviada = FormLAvanc->QueryLoc.SQL(); });
+// The list opens with its check column in front, already in the order showing the window gives
+// it, so the server answers once; a title click afterwards still sorts again.
+TEST_P(SqlComMarcaTest, TheListOpensWithItsCheckColumnInTheOrderItIsShownIn) {
+  ColAntDBGridBL = GetParam().colunaAnterior;
+  ContadorConsultas contador(Conexao().Conexao().Handle());
+  EstadoMostrado mostrado;
+  qsizetype consultas = 0;
+  QStringList depoisDoClique;
+  NaJanelaAvancada([&](TFormLAvanc* form) {
+    consultas = contador.Total();
+    mostrado = EstadoMostrado::De(form);
+    form->DBGridBTitleClick(form->DBGridB->Columns(1));
+    depoisDoClique = EstadoMostrado::De(form).linhas;
+    QTest::keyClick(form->DBGridB, Qt::Key_Escape);
+  });
   EXPECT_FALSE(BuscarVarios(GetParam().sql, false));
-  EXPECT_EQ(enviada, GetParam().enviada);
+  EXPECT_EQ(mostrado, GetParam().mostrado);
+  EXPECT_EQ(consultas, GetParam().consultas);
+  EXPECT_EQ(contador.Total(), consultas + 1);
+  EXPECT_NE(depoisDoClique, mostrado.linhas);
+}
+
+// Once shown the window searches the sorted column's field, then selects the check column, whose
+// kind and width the status bar takes; no row is marked.
+EstadoMostrado Mostrado(const char* sql, int coluna) {
+  return {sql, coluna, 1, "Busca por :", "", 14, 0, "", {"|15", "|12", "|7", "|4"}};
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, SqlComMarcaTest,
     ::testing::Values(
-        SqlComMarca{kListaVazia,
-                    "select cast('' as varchar(1)) as check, famcod, famdes from vazia where "
-                    "famdes like :0 order by famdes"},
-        SqlComMarca{"SELECT famcod, famdes FROM vazia WHERE famdes LIKE :0 ORDER BY famdes",
+        SqlComMarca{kListaFam, 0,
+                    Mostrado("SELECT CAST('' AS VARCHAR(1)) AS CHECK, FAMCOD, FAMDES FROM FAMILIAS "
+                             "WHERE UPPER(cast(FAMCOD as varchar(254))) LIKE :0 ORDER BY FAMCOD "
+                             "DESC ",
+                             1),
+                    1},
+        SqlComMarca{"SELECT famcod, famdes FROM familias WHERE famdes LIKE :0 ORDER BY famdes", 0,
                     // Without a lower-case "select" the first six characters go.
-                    "select cast('' as varchar(1)) as check,  famcod, famdes FROM vazia WHERE "
-                    "famdes LIKE :0 ORDER BY famdes"}));
+                    Mostrado("SELECT CAST('' AS VARCHAR(1)) AS CHECK,  FAMCOD, FAMDES FROM "
+                             "FAMILIAS WHERE UPPER(cast(FAMCOD as varchar(254))) LIKE :0 ORDER BY "
+                             "FAMCOD DESC ",
+                             1),
+                    1},
+        SqlComMarca{"select f.famcod as codigo, f.famdes from familias f where f.famdes like :0 "
+                    "order by f.famdes",
+                    0,
+                    Mostrado("SELECT CAST('' AS VARCHAR(1)) AS CHECK, F.FAMCOD AS CODIGO, F.FAMDES "
+                             "FROM FAMILIAS F WHERE UPPER(cast(F.FAMCOD as varchar(254))) LIKE :0 "
+                             "ORDER BY F.FAMCOD DESC ",
+                             1),
+                    1},
+        // The column the last window searched; past the list's columns, the first data column.
+        SqlComMarca{kListaFam, 2,
+                    Mostrado("SELECT CAST('' AS VARCHAR(1)) AS CHECK, FAMCOD, FAMDES FROM FAMILIAS "
+                             "WHERE UPPER(cast(FAMDES as varchar(254))) LIKE :0 ORDER BY FAMDES "
+                             "DESC ",
+                             2),
+                    1},
+        SqlComMarca{kListaFam, 7,
+                    Mostrado("SELECT CAST('' AS VARCHAR(1)) AS CHECK, FAMCOD, FAMDES FROM FAMILIAS "
+                             "WHERE UPPER(cast(FAMCOD as varchar(254))) LIKE :0 ORDER BY FAMCOD "
+                             "DESC ",
+                             1),
+                    1},
+        // An expression without an alias: its name is the server's, so the window sorts when
+        // shown, as it always did.
+        SqlComMarca{"select cast(famcod as int), famdes from familias where famdes like :0 order "
+                    "by famdes",
+                    0,
+                    Mostrado("SELECT CAST('' AS VARCHAR(1)) AS CHECK, CAST(FAMCOD AS INT), FAMDES "
+                             "FROM FAMILIAS WHERE UPPER(cast(FAMCOD as varchar(254))) LIKE :0 "
+                             "ORDER BY FAMCOD DESC ",
+                             1),
+                    2},
+        // The list's text hides a column, so the one it was opened on is not the one shown
+        // first: showing sorts the caller's list again.
+        SqlComMarca{
+            "select f.*, f.famcod as x from familias f where f.famdes like :0 order by "
+            "f.famdes",
+            2,
+            Mostrado("SELECT CAST('' AS VARCHAR(1)) AS CHECK, F.*, F.FAMCOD AS X FROM "
+                     "FAMILIAS F WHERE UPPER(cast(FAMDES as varchar(254))) LIKE :0 ORDER BY "
+                     "FAMDES DESC ",
+                     2),
+            2}));
 
 // --- The filtered search ---
 

@@ -190,4 +190,35 @@ INSTANTIATE_TEST_SUITE_P(
                       "A SQL de busca não delimita a expressão da coluna"},
         ForaDoFormato{"Vazia", "", "a", "A SQL de busca não tem a condição LIKE."}),
     [](const ::testing::TestParamInfo<ForaDoFormato>& info) { return info.param.nome; });
+
+struct NomesDaLista {
+  const char* sql;
+  QStringList nomes;
+};
+void PrintTo(const NomesDaLista& c, std::ostream* os) {
+  *os << c.sql;
+}
+
+class NomesDaListaTest : public ComEstadoInicial<NomesDaLista> {};
+
+TEST_P(NomesDaListaTest, AreTheNamesTheServerGivesWhereTheTextTellsThem) {
+  EXPECT_EQ(NomesDaListaSelect(GetParam().sql), GetParam().nomes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, NomesDaListaTest,
+    ::testing::Values(
+        NomesDaLista{"select cast('' as varchar(1)) as check, famcod, famdes from f where famdes "
+                     "like :0 order by famdes",
+                     {"check", "famcod", "famdes"}},
+        NomesDaLista{"SELECT DISTINCT P.ProCod, P.ProDes AS Descricao\r\nFROM produtos P",
+                     {"procod", "descricao"}},
+        // Commas inside parentheses and literals do not end an item; FROM inside them does not
+        // end the list.
+        NomesDaLista{"select coalesce(a, 'x, from y') as n, (select max(b) from t) as m, c from t",
+                     {"n", "m", "c"}},
+        // Names only the server knows, or that keep their case: none.
+        NomesDaLista{"select count(*), \"Cod\", cast(a as int), a b, código from t",
+                     {"", "", "", "", ""}},
+        NomesDaLista{"select a, b where a like :0", {}}, NomesDaLista{"", {}}));
 }  // namespace
