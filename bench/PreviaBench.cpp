@@ -1,6 +1,7 @@
 // The preview of the stock report for all products (TJanelaPrevia on the offscreen platform):
-// how soon page 1 shows against the server sending the rows of page 1 through bare libpq, and
-// what moving to page 10,000 costs (reading the page back from the pages on disk and painting it)
+// how soon page 1 shows against bare libpq reading the rows of page 1 from the fastest plan (the
+// preview's form of the report through a cursor), how soon its last page is there, and what
+// moving to page 10,000 costs (reading the page back from the pages on disk and painting it)
 // against painting that page alone, and against moving to page 1. Needs the demo database reached
 // through libpq's PG* variables; see docs/performance.md.
 #include "bench/ConsultaRelatorio.h"
@@ -20,7 +21,7 @@
 #include <vector>
 
 namespace {
-const QString kRelatorio = QStringLiteral(TREVALIS_BINARY_DIR "/relatorios/zl_trevalis_novo");
+const QString kRelatorio = QStringLiteral(TREVALIS_RELATORIOS "/zl_trevalis_novo");
 // A day after every movement of the demo data; every other filter open.
 const QStringList kPedido{"Zelmora",    kRelatorio,  "VIS",      "N",        "P_DTDE=2099-12-31",
                           "P_USU=1",    "P_EMP=0",   "P_FORN=0", "P_DEPP=0", "P_SECP=0",
@@ -54,35 +55,44 @@ int LinhasDaPrimeiraPagina() {
   return linhas;
 }
 
-// Baseline: connect, send the report's query and read rows in single-row mode until those of
-// page 1 have arrived; then cancel the rest, as closing the preview does.
+// Runs a command of the baseline; false when the server refused it.
+bool Executar(PGconn* conn, const std::string& sql, const std::vector<const char*>& valores = {},
+              const std::vector<Oid>& tipos = {}) {
+  // Commands without parameters go as simple queries, which may hold several.
+  PGresult* resultado = valores.empty()
+                            ? PQexec(conn, sql.c_str())
+                            : PQexecParams(conn, sql.c_str(), int(valores.size()), tipos.data(),
+                                           valores.data(), nullptr, nullptr, 0);
+  const ExecStatusType estado = PQresultStatus(resultado);
+  PQclear(resultado);
+  return estado == PGRES_COMMAND_OK || estado == PGRES_TUPLES_OK;
+}
+
+// Baseline: connect, declare a cursor over the preview's form of the report's query in a read-only
+// transaction without JIT compilation (the plan whose first rows come soonest) and fetch the rows
+// of page 1; then end the transaction, as closing the preview does.
 void PrimeirasLinhasPorLibpq(benchmark::State& state) {
-  const TConsultaRelatorio consulta = ConsultaRelatorio(kRelatorio);
+  const TConsultaRelatorio consulta = ConsultaRelatorio(kRelatorio, TDestinoSql::Previa);
   const std::vector<const char*> valores = consulta.Valores();
   const int linhasPagina = LinhasDaPrimeiraPagina();
   if (linhasPagina == 0) {
     state.SkipWithError("the preview did not show page 1");
     return;
   }
+  const std::string buscar = "fetch forward " + std::to_string(linhasPagina) + " from previa";
   for (auto _ : state) {
     PGconn* conn = PQconnectdb("");
-    PQsendQueryParams(conn, consulta.sql.c_str(), int(valores.size()), consulta.tipos.data(),
-                      valores.data(), nullptr, nullptr, 0);
-    PQsetSingleRowMode(conn);
-    int linhas = 0;
-    while (linhas < linhasPagina) {
-      PGresult* resultado = PQgetResult(conn);
-      if (!resultado) break;
-      if (PQresultStatus(resultado) == PGRES_SINGLE_TUPLE) ++linhas;
-      PQclear(resultado);
-    }
+    const bool lidas = Executar(conn, "begin transaction read only; set local jit = off") &&
+                       Executar(conn, "declare previa no scroll cursor for " + consulta.sql,
+                                valores, consulta.tipos) &&
+                       Executar(conn, buscar);
     state.PauseTiming();
-    PGcancel* cancelar = PQgetCancel(conn);
-    char erro[256];
-    PQcancel(cancelar, erro, sizeof erro);
-    PQfreeCancel(cancelar);
-    while (PGresult* resto = PQgetResult(conn)) PQclear(resto);
+    const std::string erro = PQerrorMessage(conn);
     PQfinish(conn);
+    if (!lidas) {
+      state.SkipWithError(erro.c_str());
+      break;
+    }
     state.ResumeTiming();
   }
   state.counters["linhas"] = linhasPagina;
@@ -102,6 +112,27 @@ void PreviaPrimeiraPagina(benchmark::State& state) {
     }
     Pintar(*janela);
     state.PauseTiming();
+    janela.reset();
+    state.ResumeTiming();
+  }
+}
+
+// The preview from nothing to its last page painted: every page laid out (so the page count is
+// known), then the last one shown, as End does.
+void PreviaUltimaPagina(benchmark::State& state) {
+  for (auto _ : state) {
+    std::unique_ptr<TJanelaPrevia> janela = AbrirPrevia();
+    while (janela->Carga().Estado() == TCargaPaginas::TEstado::Carregando) {
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    if (janela->Carga().Estado() == TCargaPaginas::TEstado::Falhou) {
+      state.SkipWithError("the preview failed");
+      break;
+    }
+    janela->IrParaPagina(janela->Carga().Paginas().Quantidade());
+    Pintar(*janela);
+    state.PauseTiming();
+    state.counters["paginas"] = janela->Carga().Paginas().Quantidade();
     janela.reset();
     state.ResumeTiming();
   }
@@ -168,6 +199,7 @@ int main(int argc, char** argv) {
   QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
   Registrar("PrimeirasLinhasPorLibpq", PrimeirasLinhasPorLibpq, benchmark::kMillisecond);
   Registrar("PreviaPrimeiraPagina", PreviaPrimeiraPagina, benchmark::kMillisecond);
+  Registrar("PreviaUltimaPagina", PreviaUltimaPagina, benchmark::kMillisecond);
   using TBenchmark = void (*)(benchmark::State&);
   const std::pair<const char*, TBenchmark> kPaginas[] = {
       {"PreviaPintarPagina", PreviaPintarPagina}, {"PreviaIrParaPagina", PreviaIrParaPagina}};

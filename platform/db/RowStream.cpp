@@ -5,11 +5,19 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
+
 namespace {
 // Rows per batch, and batches the reader may hold ready: enough to keep both threads busy, few
 // enough that memory stays at a few thousand rows.
 constexpr size_t kBatchRows = 2000;
 constexpr size_t kQueued = 4;
+// A cursor is read in slices, one request each. The server sends a slice only once it has made
+// all of it, so the first is small (its rows come at once) and each next one four times larger up
+// to the last size, where the requests are few and the pause between slices short beside a slice.
+constexpr size_t kFirstSlice = 256;
+constexpr size_t kLastSlice = 16384;
+constexpr const char* kCursor = "trevalis_linhas";
 
 void freeCancel(PGcancel* cancel) {
   if (cancel) PQfreeCancel(cancel);
@@ -41,7 +49,8 @@ TRowStream::~TRowStream() {
   StopReader();
 }
 
-void TRowStream::Open(const QString& sql, const std::function<Variant(const QString&)>& valueOf) {
+void TRowStream::Open(const QString& sql, const std::function<Variant(const QString&)>& valueOf,
+                      TPlan plan) {
   if (!fConn || PQstatus(fConn) != CONNECTION_OK) {
     throw EDatabaseError(QStringLiteral("Sem conexão com o banco de dados"));
   }
@@ -57,11 +66,27 @@ void TRowStream::Open(const QString& sql, const std::function<Variant(const QStr
     types.push_back(text.type);
     values.push_back(text.null ? nullptr : text.text.constData());
   }
-  if (!PQsendQueryParams(fConn, parsed.text.toUtf8().constData(), int(texts.size()), types.data(),
-                         values.data(), nullptr, nullptr, 0) ||
-      !PQsetSingleRowMode(fConn)) {
+  fPlan = plan;
+  QByteArray text = parsed.text.toUtf8();
+  if (plan == TPlan::FirstRows) {
+    // Compiling the plan's expressions (JIT) pays off only over a long run, and it comes before
+    // the first row.
+    PGresult* begun = PQexec(fConn, "begin transaction read only; set local jit = off");
+    const bool inTransaction = PQresultStatus(begun) == PGRES_COMMAND_OK;
+    PQclear(begun);
+    if (!inTransaction) {
+      throw EDatabaseError(
+          QStringLiteral("Erro na abertura da consulta: %1").arg(ConnectionError(fConn)));
+    }
+    text.prepend(QByteArray("declare ") + kCursor + " no scroll cursor for\n");
+  }
+  // The cursor's declaration returns no rows; its slices are read in single-row mode.
+  if (!PQsendQueryParams(fConn, text.constData(), int(texts.size()), types.data(), values.data(),
+                         nullptr, nullptr, 0) ||
+      (plan == TPlan::WholeResult && !PQsetSingleRowMode(fConn))) {
     const QString reason = ConnectionError(fConn);
     Drain(fConn);
+    if (plan == TPlan::FirstRows) EndTransaction();
     throw EDatabaseError(QStringLiteral("Erro na abertura da consulta: %1").arg(reason));
   }
   fEnd = TEnd::Running;
@@ -75,6 +100,10 @@ void TRowStream::Open(const QString& sql, const std::function<Variant(const QStr
 void TRowStream::Read() {
   auto batch = std::make_unique<TBatch>();
   bool named = false;
+  size_t sliceRows = 0;
+  size_t slice = 0;
+  TEnd end = TEnd::Done;
+  QString reason;
   for (;;) {
     PGresult* result = PQgetResult(fConn);
     const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
@@ -95,24 +124,59 @@ void TRowStream::Read() {
         batch->text.push_back('\0');
       }
       PQclear(result);
+      ++sliceRows;
       if (++batch->rows == kBatchRows || ServerPaused(fConn)) {
         Deliver(std::move(batch));
         batch = std::make_unique<TBatch>();
       }
       continue;
     }
-    const QString reason = status == PGRES_TUPLES_OK ? QString()
-                           : result ? QString::fromUtf8(PQresultErrorMessage(result)).trimmed()
-                                    : ConnectionError(fConn);
-    const TEnd end = status == PGRES_TUPLES_OK                   ? TEnd::Done
-                     : result && RecoveryConflict(fConn, result) ? TEnd::RecoveryConflict
-                                                                 : TEnd::Failed;
+    // The cursor declared, or a whole slice read: the next slice may hold more rows.
+    if (fPlan == TPlan::FirstRows &&
+        (status == PGRES_COMMAND_OK || (status == PGRES_TUPLES_OK && sliceRows == slice))) {
+      PQclear(result);
+      Drain(fConn);
+      sliceRows = 0;
+      slice = slice == 0 ? kFirstSlice : std::min(slice * 4, kLastSlice);
+      // A reader told to stop asks for no more: nobody takes those rows.
+      if (Stopping()) break;
+      if (FetchNext(slice)) continue;
+      end = TEnd::Failed;
+      reason = ConnectionError(fConn);
+      break;
+    }
+    reason = status == PGRES_TUPLES_OK ? QString()
+             : result                  ? QString::fromUtf8(PQresultErrorMessage(result)).trimmed()
+                                       : ConnectionError(fConn);
+    end = status == PGRES_TUPLES_OK                   ? TEnd::Done
+          : result && RecoveryConflict(fConn, result) ? TEnd::RecoveryConflict
+                                                      : TEnd::Failed;
     if (result) PQclear(result);
     Drain(fConn);
-    if (batch->rows > 0) Deliver(std::move(batch));
-    Finish(end, reason);
-    return;
+    break;
   }
+  if (fPlan == TPlan::FirstRows) EndTransaction();
+  if (batch->rows > 0) Deliver(std::move(batch));
+  Finish(end, reason);
+}
+
+bool TRowStream::FetchNext(size_t rows) {
+  const std::string fetch = "fetch forward " + std::to_string(rows) + " from " + kCursor;
+  return PQsendQuery(fConn, fetch.c_str()) && PQsetSingleRowMode(fConn);
+}
+
+void TRowStream::EndTransaction() {
+  // A cancel meant for the last slice may reach the server in the rollback and fail it: once more.
+  for (int attempt = 0; attempt < 2 && PQtransactionStatus(fConn) != PQTRANS_IDLE &&
+                        PQtransactionStatus(fConn) != PQTRANS_UNKNOWN;
+       ++attempt) {
+    PQclear(PQexec(fConn, "rollback"));
+  }
+}
+
+bool TRowStream::Stopping() {
+  const std::lock_guard lock(fLock);
+  return fStop || fCanceled;
 }
 
 void TRowStream::Deliver(std::unique_ptr<TBatch> batch) {

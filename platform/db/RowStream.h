@@ -31,6 +31,12 @@ using PGcancel = pg_cancel;
 // called from another thread while Next waits.
 class TRowStream {
  public:
+  // What the server plans the query for: its whole result, or its first rows, for a reader that
+  // shows them at once. The second runs it as a cursor inside a read-only transaction (which a
+  // standby serves too), read in slices: the planner then favours a plan whose first rows come
+  // soon over one that finishes sooner.
+  enum class TPlan { WholeResult, FirstRows };
+
   explicit TRowStream(PGconn* conn);
   ~TRowStream();
   TRowStream(const TRowStream&) = delete;
@@ -38,7 +44,8 @@ class TRowStream {
 
   // Sends the query; `valueOf` gives the value of each marker by its name and raises for a name
   // it does not know. Raises EDatabaseError when the server refuses the query.
-  void Open(const QString& sql, const std::function<Variant(const QString&)>& valueOf);
+  void Open(const QString& sql, const std::function<Variant(const QString&)>& valueOf,
+            TPlan plan = TPlan::WholeResult);
   // Moves to the next row; false after the last one. Raises EDatabaseError when the query fails
   // on the way (ERecoveryConflict when a standby cancelled it), ECanceled when Cancel stopped it.
   bool Next();
@@ -66,11 +73,17 @@ class TRowStream {
   enum class TEnd { Running, Done, Failed, RecoveryConflict };
 
   void Read();
+  // Asks the cursor for its next `rows` rows; false when the request failed.
+  bool FetchNext(size_t rows);
+  // Leaves the cursor's transaction, so the connection takes queries again.
+  void EndTransaction();
+  bool Stopping();
   void Deliver(std::unique_ptr<TBatch> batch);
   void Finish(TEnd end, const QString& reason);
   void StopReader();
 
   PGconn* fConn;
+  TPlan fPlan = TPlan::WholeResult;
   std::unique_ptr<PGcancel, void (*)(PGcancel*)> fCancel;
   std::atomic<bool> fCanceled{false};
   std::thread fReader;
