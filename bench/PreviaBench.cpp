@@ -12,6 +12,10 @@
 #include <libpq-fe.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
 #include <QTest>
 #include <algorithm>
@@ -28,9 +32,36 @@ const QStringList kPedido{"Zelmora",    kRelatorio,  "VIS",      "N",        "P_
                           "P_MARCA=0",  "P_FAM=0",   "P_CAT=0",  "P_SCAT=0", "P_PRO=0",
                           "P_SITEST=0", "P_AGRUP=0", "P_ORDEM=0"};
 
-std::unique_ptr<TJanelaPrevia> AbrirPrevia() {
+// The stock report's definition without its preview forms, so that the preview reads the files'
+// SQL as it did before it had a form of its own; written beside the shipped one. Its path without
+// the extension.
+QString RelatorioSemFormaDaPrevia() {
+  static const QString caminho = [] {
+    QFile origem(kRelatorio + QStringLiteral(".json"));
+    if (!origem.open(QIODevice::ReadOnly)) return QString();
+    QJsonObject definicao = QJsonDocument::fromJson(origem.readAll()).object();
+    QJsonArray variantes = definicao.value(QStringLiteral("variantes")).toArray();
+    for (QJsonValueRef variante : variantes) {
+      QJsonObject semForma = variante.toObject();
+      semForma.remove(QStringLiteral("sql_previa"));
+      variante = semForma;
+    }
+    definicao.insert(QStringLiteral("variantes"), variantes);
+    const QString destino = QStringLiteral(TREVALIS_RELATORIOS "/zl_trevalis_novo_arquivo");
+    QFile copia(destino + QStringLiteral(".json"));
+    const bool gravada = copia.open(QIODevice::WriteOnly) &&
+                         copia.write(QJsonDocument(definicao).toJson()) > 0 && copia.flush();
+    return gravada ? destino : QString();
+  }();
+  return caminho;
+}
+
+// The preview of `relatorio` (the shipped stock report by default), shown.
+std::unique_ptr<TJanelaPrevia> AbrirPrevia(const QString& relatorio = kRelatorio) {
+  QStringList pedido = kPedido;
+  pedido[1] = relatorio;
   auto janela =
-      std::make_unique<TJanelaPrevia>(std::make_unique<TRelatorioPreparado>(LerPedido(kPedido)));
+      std::make_unique<TJanelaPrevia>(std::make_unique<TRelatorioPreparado>(LerPedido(pedido)));
   janela->show();
   return janela;
 }
@@ -117,11 +148,15 @@ void PreviaPrimeiraPagina(benchmark::State& state) {
   }
 }
 
-// The preview from nothing to its last page painted: every page laid out (so the page count is
-// known), then the last one shown, as End does.
-void PreviaUltimaPagina(benchmark::State& state) {
+// The preview of `relatorio` from nothing to its last page painted: every page laid out (so the
+// page count is known), then the last one shown, as End does.
+void UltimaPagina(benchmark::State& state, const QString& relatorio) {
+  if (relatorio.isEmpty()) {
+    state.SkipWithError("could not write the definition without its preview forms");
+    return;
+  }
   for (auto _ : state) {
-    std::unique_ptr<TJanelaPrevia> janela = AbrirPrevia();
+    std::unique_ptr<TJanelaPrevia> janela = AbrirPrevia(relatorio);
     while (janela->Carga().Estado() == TCargaPaginas::TEstado::Carregando) {
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
@@ -136,6 +171,15 @@ void PreviaUltimaPagina(benchmark::State& state) {
     janela.reset();
     state.ResumeTiming();
   }
+}
+
+void PreviaUltimaPagina(benchmark::State& state) {
+  UltimaPagina(state, kRelatorio);
+}
+
+// Its baseline: the files' SQL, as the preview read it before it had a form of its own.
+void PreviaUltimaPaginaFormaArquivo(benchmark::State& state) {
+  UltimaPagina(state, RelatorioSemFormaDaPrevia());
 }
 
 // Every page laid out, once for the page benchmarks; closed before the application ends.
@@ -200,6 +244,8 @@ int main(int argc, char** argv) {
   Registrar("PrimeirasLinhasPorLibpq", PrimeirasLinhasPorLibpq, benchmark::kMillisecond);
   Registrar("PreviaPrimeiraPagina", PreviaPrimeiraPagina, benchmark::kMillisecond);
   Registrar("PreviaUltimaPagina", PreviaUltimaPagina, benchmark::kMillisecond);
+  Registrar("PreviaUltimaPaginaFormaArquivo", PreviaUltimaPaginaFormaArquivo,
+            benchmark::kMillisecond);
   using TBenchmark = void (*)(benchmark::State&);
   const std::pair<const char*, TBenchmark> kPaginas[] = {
       {"PreviaPintarPagina", PreviaPintarPagina}, {"PreviaIrParaPagina", PreviaIrParaPagina}};

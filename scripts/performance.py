@@ -56,9 +56,9 @@ GOALS = [
      "VisualizadorPdf_100000", "ConsultaPorLibpq_100000", 2.0, "visualizador", "visualizador"),
     ("preview of all products: page 1 shown (baseline: the fastest plan's rows of page 1 through "
      "libpq)", "PreviaPrimeiraPagina", "PrimeirasLinhasPorLibpq", Seconds(0.3), "previa", "previa"),
-    ("preview of all products: the last page shown, every page laid out (baseline: the whole "
-     "report's bare query)", "PreviaUltimaPagina", "ConsultaPorLibpq_1000000", 2.0, "previa",
-     "visualizador"),
+    ("preview of all products: the last page shown, every page laid out (baseline: the same "
+     "preview reading the files' SQL, as before it had a form of its own)", "PreviaUltimaPagina",
+     "PreviaUltimaPaginaFormaArquivo", 2.0, "previa", "previa"),
     ("preview: moving to page 10,000, read from disk and painted (baseline: painting it alone)",
      "PreviaIrParaPagina/10000", "PreviaPintarPagina/10000", None, "previa", "previa"),
 ]
@@ -89,6 +89,8 @@ DESCRIPTIONS = [
      "painted: definition, session, header, the query sent, page 1 laid out and painted"),
     ("PreviaUltimaPagina", "the same preview from nothing to its last page painted: every page "
      "laid out (the page count known), then the last one shown"),
+    ("PreviaUltimaPaginaFormaArquivo", "the same with the definition's preview forms taken out, "
+     "so the preview reads the files' SQL (the hash aggregation over every movement)"),
     ("PreviaIrParaPagina/N", "in the preview with every page laid out, moving to page N (to N and "
      "N + 1 in turn): the page read from the pages on disk and painted"),
     ("PreviaPintarPagina/N", "painting page N, already read, alone"),

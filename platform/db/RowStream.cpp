@@ -75,8 +75,9 @@ void TRowStream::Open(const QString& sql, const std::function<Variant(const QStr
     const bool inTransaction = PQresultStatus(begun) == PGRES_COMMAND_OK;
     PQclear(begun);
     if (!inTransaction) {
-      throw EDatabaseError(
-          QStringLiteral("Erro na abertura da consulta: %1").arg(ConnectionError(fConn)));
+      const QString reason = ConnectionError(fConn);
+      EndTransaction();
+      throw EDatabaseError(QStringLiteral("Erro na abertura da consulta: %1").arg(reason));
     }
     text.prepend(QByteArray("declare ") + kCursor + " no scroll cursor for\n");
   }
@@ -140,10 +141,17 @@ void TRowStream::Read() {
       slice = slice == 0 ? kFirstSlice : std::min(slice * 4, kLastSlice);
       // A reader told to stop asks for no more: nobody takes those rows.
       if (Stopping()) break;
-      if (FetchNext(slice)) continue;
-      end = TEnd::Failed;
-      reason = ConnectionError(fConn);
-      break;
+      if (!FetchNext(slice)) {
+        end = TEnd::Failed;
+        reason = ConnectionError(fConn);
+        break;
+      }
+      // The slice's last rows go now, while the server makes the next one.
+      if (batch->rows > 0) {
+        Deliver(std::move(batch));
+        batch = std::make_unique<TBatch>();
+      }
+      continue;
     }
     reason = status == PGRES_TUPLES_OK ? QString()
              : result                  ? QString::fromUtf8(PQresultErrorMessage(result)).trimmed()

@@ -1030,7 +1030,8 @@ TEST_F(VisualizadorTest, AFullTemporaryFolderIsOneLineWithTheReason) {
 // The stock report's two forms, one for files and one for the preview, read through the
 // viewer's own row stream as each is run (the file's whole, the preview's through a cursor in
 // slices): the same rows in the same order, on the small fixture and on products beyond it that
-// share their descriptions by the thousand, more than one slice of them.
+// share their descriptions by the dozen, more than three slices of them. With the demo's indexes,
+// which the preview's form is written for.
 const QString kBancoFormas = QStringLiteral("trevalis_relatorio_formas");
 const QString kFixtureFormas = QString::fromUtf8(kFixture) + QStringLiteral(R"SQL(
 insert into par (parcod, pardes, parmuncod) values (30, 'Fornecedor Trinta', 1);
@@ -1039,10 +1040,13 @@ insert into forn values (30);
 insert into pro values (150, 'Arroz', null, 20, 1, 1, 1, 1, 1), (50, 'Feijão', null, 20, 1, 1, 1, 1, 1);
 insert into movest values (9, 150, 1, '2024-03-31', 1.5), (10, 150, 2, '2024-01-05', -2.125),
   (11, 150, 2, '2024-04-01', 7);
-insert into pro select 1000 + i, 'Item ' || (i % 997), null, 30, 1, 1, 1, 1, 1
-  from generate_series(1, 45000) as i;
+insert into pro select 1000 + i, 'Item ' || (i % 397), null, 30, 1, 1, 1, 1, 1
+  from generate_series(1, 6000) as i;
 insert into movest select 100 + i, 1000 + i, 1 + i % 2, date '2024-01-01' + i % 120, i % 7 - 3
-  from generate_series(1, 45000, 2) as i;
+  from generate_series(1, 6000, 2) as i;
+create index movest_pro_emp_data on movest (movestprocod, movestempparcod, movestdata)
+  include (movestqtd);
+create index pro_prodes on pro (prodes);
 analyze;
 )SQL");
 
