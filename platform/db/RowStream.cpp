@@ -14,7 +14,8 @@ constexpr size_t kBatchRows = 2000;
 constexpr size_t kQueued = 4;
 // A cursor is read in slices, one request each. The server sends a slice only once it has made
 // all of it, so the first is small (its rows come at once) and each next one four times larger up
-// to the last size, where the requests are few and the pause between slices short beside a slice.
+// to the last size, where the requests are few. A slice is taken whole and the next one asked for
+// before its rows are handed over, so the server makes one while the caller reads the other.
 constexpr size_t kFirstSlice = 256;
 constexpr size_t kLastSlice = 16384;
 constexpr const char* kCursor = "trevalis_linhas";
@@ -81,7 +82,7 @@ void TRowStream::Open(const QString& sql, const std::function<Variant(const QStr
     }
     text.prepend(QByteArray("declare ") + kCursor + " no scroll cursor for\n");
   }
-  // The cursor's declaration returns no rows; its slices are read in single-row mode.
+  // The cursor's declaration returns no rows.
   if (!PQsendQueryParams(fConn, text.constData(), int(texts.size()), types.data(), values.data(),
                          nullptr, nullptr, 0) ||
       (plan == TPlan::WholeResult && !PQsetSingleRowMode(fConn))) {
@@ -101,7 +102,6 @@ void TRowStream::Open(const QString& sql, const std::function<Variant(const QStr
 void TRowStream::Read() {
   auto batch = std::make_unique<TBatch>();
   bool named = false;
-  size_t sliceRows = 0;
   size_t slice = 0;
   TEnd end = TEnd::Done;
   QString reason;
@@ -118,40 +118,39 @@ void TRowStream::Read() {
       named = true;
     }
     if (status == PGRES_SINGLE_TUPLE) {
-      for (int column = 0; column < PQnfields(result); ++column) {
-        batch->starts.push_back(batch->text.size());
-        batch->nulls.push_back(PQgetisnull(result, 0, column));
-        batch->text.append(PQgetvalue(result, 0, column), size_t(PQgetlength(result, 0, column)));
-        batch->text.push_back('\0');
-      }
+      AppendRow(*batch, result, 0);
       PQclear(result);
-      ++sliceRows;
       if (++batch->rows == kBatchRows || ServerPaused(fConn)) {
         Deliver(std::move(batch));
         batch = std::make_unique<TBatch>();
       }
       continue;
     }
-    // The cursor declared, or a whole slice read: the next slice may hold more rows.
-    if (fPlan == TPlan::FirstRows &&
-        (status == PGRES_COMMAND_OK || (status == PGRES_TUPLES_OK && sliceRows == slice))) {
-      PQclear(result);
+    // The cursor declared, or one of its slices, which arrives whole.
+    if (fPlan == TPlan::FirstRows && (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)) {
+      const int rows = status == PGRES_TUPLES_OK ? PQntuples(result) : 0;
+      // A full slice (or none yet) leaves more to ask for; a reader told to stop asks no more.
+      bool more = (status == PGRES_COMMAND_OK || size_t(rows) == slice) && !Stopping();
       Drain(fConn);
-      sliceRows = 0;
-      slice = slice == 0 ? kFirstSlice : std::min(slice * 4, kLastSlice);
-      // A reader told to stop asks for no more: nobody takes those rows.
-      if (Stopping()) break;
-      if (!FetchNext(slice)) {
-        end = TEnd::Failed;
-        reason = ConnectionError(fConn);
-        break;
+      if (more) {
+        slice = slice == 0 ? kFirstSlice : std::min(slice * 4, kLastSlice);
+        more = FetchNext(slice);
+        if (!more) {
+          end = TEnd::Failed;
+          reason = ConnectionError(fConn);
+        }
       }
-      // The slice's last rows go now, while the server makes the next one.
-      if (batch->rows > 0) {
-        Deliver(std::move(batch));
-        batch = std::make_unique<TBatch>();
+      // The slice's rows go while the server makes the next one.
+      for (int row = 0; row < rows; ++row) {
+        AppendRow(*batch, result, row);
+        if (++batch->rows == kBatchRows || row + 1 == rows) {
+          Deliver(std::move(batch));
+          batch = std::make_unique<TBatch>();
+        }
       }
-      continue;
+      PQclear(result);
+      if (more) continue;
+      break;
     }
     reason = status == PGRES_TUPLES_OK ? QString()
              : result                  ? QString::fromUtf8(PQresultErrorMessage(result)).trimmed()
@@ -168,9 +167,18 @@ void TRowStream::Read() {
   Finish(end, reason);
 }
 
+void TRowStream::AppendRow(TBatch& batch, const PGresult* result, int row) {
+  for (int column = 0; column < PQnfields(result); ++column) {
+    batch.starts.push_back(batch.text.size());
+    batch.nulls.push_back(PQgetisnull(result, row, column));
+    batch.text.append(PQgetvalue(result, row, column), size_t(PQgetlength(result, row, column)));
+    batch.text.push_back('\0');
+  }
+}
+
 bool TRowStream::FetchNext(size_t rows) {
   const std::string fetch = "fetch forward " + std::to_string(rows) + " from " + kCursor;
-  return PQsendQuery(fConn, fetch.c_str()) && PQsetSingleRowMode(fConn);
+  return PQsendQuery(fConn, fetch.c_str());
 }
 
 void TRowStream::EndTransaction() {

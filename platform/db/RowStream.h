@@ -20,6 +20,8 @@ struct pg_conn;
 using PGconn = pg_conn;
 struct pg_cancel;
 using PGcancel = pg_cancel;
+struct pg_result;
+using PGresult = pg_result;
 
 // A query whose rows arrive one at a time, so a result of any size is never held in memory at
 // once. A reader thread of its own takes the rows from the server (libpq's single-row mode) and
@@ -33,8 +35,8 @@ class TRowStream {
  public:
   // What the server plans the query for: its whole result, or its first rows, for a reader that
   // shows them at once. The second runs it as a cursor inside a read-only transaction (which a
-  // standby serves too), read in slices: the planner then favours a plan whose first rows come
-  // soon over one that finishes sooner.
+  // standby serves too), read in slices of at most some thousand rows: the planner then favours a
+  // plan whose first rows come soon over one that finishes sooner.
   enum class TPlan { WholeResult, FirstRows };
 
   explicit TRowStream(PGconn* conn);
@@ -73,6 +75,8 @@ class TRowStream {
   enum class TEnd { Running, Done, Failed, RecoveryConflict };
 
   void Read();
+  // Copies row `row` of `result` to the end of `batch`.
+  static void AppendRow(TBatch& batch, const PGresult* result, int row);
   // Asks the cursor for its next `rows` rows; false when the request failed.
   bool FetchNext(size_t rows);
   // Leaves the cursor's transaction, so the connection takes queries again.
