@@ -101,7 +101,7 @@ bool Executar(PGconn* conn, const std::string& sql, const std::vector<const char
 
 // Baseline: connect, declare a cursor over the preview's form of the report's query in a read-only
 // transaction without JIT compilation (the plan whose first rows come soonest) and fetch the rows
-// of page 1; then end the transaction, as closing the preview does.
+// of page 1; the session is then closed, untimed.
 void PrimeirasLinhasPorLibpq(benchmark::State& state) {
   const TConsultaRelatorio consulta = ConsultaRelatorio(kRelatorio, TDestinoSql::Previa);
   const std::vector<const char*> valores = consulta.Valores();
