@@ -10,8 +10,8 @@
 #include <vector>
 
 // The stock report's SQL for all products (grouped as asked, ordered as by default) as the viewer
-// sends it, for the baselines that run it through libpq alone: markers numbered, the reference day
-// after every movement of the demo data, every code 0.
+// sends it to `destino`, for the baselines that run it through libpq alone: markers numbered, the
+// reference day after every movement of the demo data, every code 0.
 struct TConsultaRelatorio {
   std::string sql;
   std::vector<std::string> textos;
@@ -26,9 +26,11 @@ struct TConsultaRelatorio {
 };
 
 // `relatorio`: the definition's path without its extension; `agrupamento`: P_AGRUP.
-inline TConsultaRelatorio ConsultaRelatorio(const QString& relatorio, int agrupamento = 0) {
+inline TConsultaRelatorio ConsultaRelatorio(const QString& relatorio, int agrupamento = 0,
+                                            TDestinoSql destino = TDestinoSql::Arquivo) {
   const TDefinicaoRelatorio definicao = LerArquivoDefinicao(relatorio);
-  const TParsedSql sql = ParseParams(SqlOrdenada(definicao, agrupamento, 0), TMarkers::Named);
+  const TParsedSql sql =
+      ParseParams(SqlOrdenada(definicao, agrupamento, 0, destino), TMarkers::Named);
   TConsultaRelatorio consulta;
   for (const QString& nome : sql.names) {
     const bool data = nome == u"P_DTDE";

@@ -1,6 +1,7 @@
 // The preview of the stock report for all products (TJanelaPrevia on the offscreen platform):
-// how soon page 1 shows against the server sending the rows of page 1 through bare libpq, and
-// what moving to page 10,000 costs (reading the page back from the pages on disk and painting it)
+// how soon page 1 shows against bare libpq reading the rows of page 1 from the fastest plan (the
+// preview's form of the report through a cursor), how soon its last page is there, and what
+// moving to page 10,000 costs (reading the page back from the pages on disk and painting it)
 // against painting that page alone, and against moving to page 1. Needs the demo database reached
 // through libpq's PG* variables; see docs/performance.md.
 #include "bench/ConsultaRelatorio.h"
@@ -11,6 +12,10 @@
 #include <libpq-fe.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
 #include <QTest>
 #include <algorithm>
@@ -20,16 +25,43 @@
 #include <vector>
 
 namespace {
-const QString kRelatorio = QStringLiteral(TREVALIS_BINARY_DIR "/relatorios/zl_trevalis_novo");
+const QString kRelatorio = QStringLiteral(TREVALIS_RELATORIOS "/zl_trevalis_novo");
 // A day after every movement of the demo data; every other filter open.
 const QStringList kPedido{"Zelmora",    kRelatorio,  "VIS",      "N",        "P_DTDE=2099-12-31",
                           "P_USU=1",    "P_EMP=0",   "P_FORN=0", "P_DEPP=0", "P_SECP=0",
                           "P_MARCA=0",  "P_FAM=0",   "P_CAT=0",  "P_SCAT=0", "P_PRO=0",
                           "P_SITEST=0", "P_AGRUP=0", "P_ORDEM=0"};
 
-std::unique_ptr<TJanelaPrevia> AbrirPrevia() {
+// The stock report's definition without its preview forms, so that the preview reads the files'
+// SQL as it did before it had a form of its own; written beside the shipped one. Its path without
+// the extension.
+QString RelatorioSemFormaDaPrevia() {
+  static const QString caminho = [] {
+    QFile origem(kRelatorio + QStringLiteral(".json"));
+    if (!origem.open(QIODevice::ReadOnly)) return QString();
+    QJsonObject definicao = QJsonDocument::fromJson(origem.readAll()).object();
+    QJsonArray variantes = definicao.value(QStringLiteral("variantes")).toArray();
+    for (QJsonValueRef variante : variantes) {
+      QJsonObject semForma = variante.toObject();
+      semForma.remove(QStringLiteral("sql_previa"));
+      variante = semForma;
+    }
+    definicao.insert(QStringLiteral("variantes"), variantes);
+    const QString destino = QStringLiteral(TREVALIS_RELATORIOS "/zl_trevalis_novo_arquivo");
+    QFile copia(destino + QStringLiteral(".json"));
+    const bool gravada = copia.open(QIODevice::WriteOnly) &&
+                         copia.write(QJsonDocument(definicao).toJson()) > 0 && copia.flush();
+    return gravada ? destino : QString();
+  }();
+  return caminho;
+}
+
+// The preview of `relatorio` (the shipped stock report by default), shown.
+std::unique_ptr<TJanelaPrevia> AbrirPrevia(const QString& relatorio = kRelatorio) {
+  QStringList pedido = kPedido;
+  pedido[1] = relatorio;
   auto janela =
-      std::make_unique<TJanelaPrevia>(std::make_unique<TRelatorioPreparado>(LerPedido(kPedido)));
+      std::make_unique<TJanelaPrevia>(std::make_unique<TRelatorioPreparado>(LerPedido(pedido)));
   janela->show();
   return janela;
 }
@@ -54,35 +86,44 @@ int LinhasDaPrimeiraPagina() {
   return linhas;
 }
 
-// Baseline: connect, send the report's query and read rows in single-row mode until those of
-// page 1 have arrived; then cancel the rest, as closing the preview does.
+// Runs a command of the baseline; false when the server refused it.
+bool Executar(PGconn* conn, const std::string& sql, const std::vector<const char*>& valores = {},
+              const std::vector<Oid>& tipos = {}) {
+  // Commands without parameters go as simple queries, which may hold several.
+  PGresult* resultado = valores.empty()
+                            ? PQexec(conn, sql.c_str())
+                            : PQexecParams(conn, sql.c_str(), int(valores.size()), tipos.data(),
+                                           valores.data(), nullptr, nullptr, 0);
+  const ExecStatusType estado = PQresultStatus(resultado);
+  PQclear(resultado);
+  return estado == PGRES_COMMAND_OK || estado == PGRES_TUPLES_OK;
+}
+
+// Baseline: connect, declare a cursor over the preview's form of the report's query in a read-only
+// transaction without JIT compilation (the plan whose first rows come soonest) and fetch the rows
+// of page 1; the session is then closed, untimed.
 void PrimeirasLinhasPorLibpq(benchmark::State& state) {
-  const TConsultaRelatorio consulta = ConsultaRelatorio(kRelatorio);
+  const TConsultaRelatorio consulta = ConsultaRelatorio(kRelatorio, 0, TDestinoSql::Previa);
   const std::vector<const char*> valores = consulta.Valores();
   const int linhasPagina = LinhasDaPrimeiraPagina();
   if (linhasPagina == 0) {
     state.SkipWithError("the preview did not show page 1");
     return;
   }
+  const std::string buscar = "fetch forward " + std::to_string(linhasPagina) + " from previa";
   for (auto _ : state) {
     PGconn* conn = PQconnectdb("");
-    PQsendQueryParams(conn, consulta.sql.c_str(), int(valores.size()), consulta.tipos.data(),
-                      valores.data(), nullptr, nullptr, 0);
-    PQsetSingleRowMode(conn);
-    int linhas = 0;
-    while (linhas < linhasPagina) {
-      PGresult* resultado = PQgetResult(conn);
-      if (!resultado) break;
-      if (PQresultStatus(resultado) == PGRES_SINGLE_TUPLE) ++linhas;
-      PQclear(resultado);
-    }
+    const bool lidas = Executar(conn, "begin transaction read only; set local jit = off") &&
+                       Executar(conn, "declare previa no scroll cursor for " + consulta.sql,
+                                valores, consulta.tipos) &&
+                       Executar(conn, buscar);
     state.PauseTiming();
-    PGcancel* cancelar = PQgetCancel(conn);
-    char erro[256];
-    PQcancel(cancelar, erro, sizeof erro);
-    PQfreeCancel(cancelar);
-    while (PGresult* resto = PQgetResult(conn)) PQclear(resto);
+    const std::string erro = PQerrorMessage(conn);
     PQfinish(conn);
+    if (!lidas) {
+      state.SkipWithError(erro.c_str());
+      break;
+    }
     state.ResumeTiming();
   }
   state.counters["linhas"] = linhasPagina;
@@ -105,6 +146,40 @@ void PreviaPrimeiraPagina(benchmark::State& state) {
     janela.reset();
     state.ResumeTiming();
   }
+}
+
+// The preview of `relatorio` from nothing to its last page painted: every page laid out (so the
+// page count is known), then the last one shown, as End does.
+void UltimaPagina(benchmark::State& state, const QString& relatorio) {
+  if (relatorio.isEmpty()) {
+    state.SkipWithError("could not write the definition without its preview forms");
+    return;
+  }
+  for (auto _ : state) {
+    std::unique_ptr<TJanelaPrevia> janela = AbrirPrevia(relatorio);
+    while (janela->Carga().Estado() == TCargaPaginas::TEstado::Carregando) {
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    if (janela->Carga().Estado() == TCargaPaginas::TEstado::Falhou) {
+      state.SkipWithError("the preview failed");
+      break;
+    }
+    janela->IrParaPagina(janela->Carga().Paginas().Quantidade());
+    Pintar(*janela);
+    state.PauseTiming();
+    state.counters["paginas"] = janela->Carga().Paginas().Quantidade();
+    janela.reset();
+    state.ResumeTiming();
+  }
+}
+
+void PreviaUltimaPagina(benchmark::State& state) {
+  UltimaPagina(state, kRelatorio);
+}
+
+// Its baseline: the files' SQL, as the preview read it before it had a form of its own.
+void PreviaUltimaPaginaFormaArquivo(benchmark::State& state) {
+  UltimaPagina(state, RelatorioSemFormaDaPrevia());
 }
 
 // Every page laid out, once for the page benchmarks; closed before the application ends.
@@ -168,6 +243,9 @@ int main(int argc, char** argv) {
   QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
   Registrar("PrimeirasLinhasPorLibpq", PrimeirasLinhasPorLibpq, benchmark::kMillisecond);
   Registrar("PreviaPrimeiraPagina", PreviaPrimeiraPagina, benchmark::kMillisecond);
+  Registrar("PreviaUltimaPagina", PreviaUltimaPagina, benchmark::kMillisecond);
+  Registrar("PreviaUltimaPaginaFormaArquivo", PreviaUltimaPaginaFormaArquivo,
+            benchmark::kMillisecond);
   using TBenchmark = void (*)(benchmark::State&);
   const std::pair<const char*, TBenchmark> kPaginas[] = {
       {"PreviaPintarPagina", PreviaPintarPagina}, {"PreviaIrParaPagina", PreviaIrParaPagina}};

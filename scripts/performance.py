@@ -15,7 +15,14 @@ import sys
 SOAK_START = "<!-- soak: written by scripts/soak.sh -->"
 SOAK_END = "<!-- end of soak -->"
 
-# (what, program benchmark, baseline benchmark, goal as the highest ratio, file of each)
+
+
+class Seconds(float):
+    """A goal on the program's own median time rather than on its ratio to the baseline."""
+
+
+# (what, program benchmark, baseline benchmark, goal as the highest ratio or as Seconds, file of
+# each)
 GOALS = [
     ("start-up to the window shown, connection and nine lookups bound",
      "PartidaComJanela", "PartidaJanelaVazia", 1.5, "indexed", "indexed"),
@@ -51,8 +58,11 @@ GOALS = [
      "VisualizadorDocx_100000", "ConsultaPorLibpq_100000", None, "visualizador", "visualizador"),
     ("viewer: stock report of 100,000 products to .pdf, whole process (baseline: its bare query)",
      "VisualizadorPdf_100000", "ConsultaPorLibpq_100000", 6.0, "visualizador", "visualizador"),
-    ("preview of all products: page 1 shown (baseline: the server's rows of page 1)",
-     "PreviaPrimeiraPagina", "PrimeirasLinhasPorLibpq", 1.5, "previa", "previa"),
+    ("preview of all products: page 1 shown (baseline: the fastest plan's rows of page 1 through "
+     "libpq)", "PreviaPrimeiraPagina", "PrimeirasLinhasPorLibpq", Seconds(0.3), "previa", "previa"),
+    ("preview of all products: the last page shown, every page laid out (baseline: the same "
+     "preview reading the files' SQL, as before it had a form of its own)", "PreviaUltimaPagina",
+     "PreviaUltimaPaginaFormaArquivo", 2.0, "previa", "previa"),
     ("preview: moving to page 10,000, read from disk and painted (baseline: painting it alone)",
      "PreviaIrParaPagina/10000", "PreviaPintarPagina/10000", None, "previa", "previa"),
 ]
@@ -79,10 +89,15 @@ VIEWER_MEMORY = [
 ]
 
 DESCRIPTIONS = [
-    ("PrimeirasLinhasPorLibpq", "libpq in single-row mode: the stock report's query (all products) "
-     "sent and read until the rows of the preview's first page have arrived, then canceled"),
+    ("PrimeirasLinhasPorLibpq", "libpq: connected, a read-only transaction without JIT, a cursor "
+     "declared over the preview's form of the stock report's query (all products) and the rows of "
+     "the preview's first page fetched: the fastest plan's first rows"),
     ("PreviaPrimeiraPagina", "the preview (`TJanelaPrevia`, offscreen) from nothing to page 1 "
      "painted: definition, session, header, the query sent, page 1 laid out and painted"),
+    ("PreviaUltimaPagina", "the same preview from nothing to its last page painted: every page "
+     "laid out (the page count known), then the last one shown"),
+    ("PreviaUltimaPaginaFormaArquivo", "the same with the definition's preview forms taken out, "
+     "so the preview reads the files' SQL (the hash aggregation over every movement)"),
     ("PreviaIrParaPagina/N", "in the preview with every page laid out, moving to page N (to N and "
      "N + 1 in turn): the page read from the pages on disk and painted"),
     ("PreviaPintarPagina/N", "painting page N, already read, alone"),
@@ -176,9 +191,11 @@ def timed(entry):
     return f"{seconds(entry['median'])}{spread}{fastest}"
 
 
-def verdict(ratio, goal):
+def verdict(ratio, goal, median=None):
     if goal is None:
         return "", ""
+    if isinstance(goal, Seconds):
+        return f"at most {seconds(goal)}", "yes" if median <= goal else "**no**"
     return f"at most {goal:g}", "yes" if ratio <= goal else "**no**"
 
 
@@ -223,10 +240,10 @@ def main():
         mine, base = runs[program_run].get(program), runs[baseline_run].get(baseline)
         if not mine or not base:
             out.append(f"| {what} | not measured: no `{program}` benchmark yet | | | "
-                       f"{verdict(0, goal)[0]} | |")
+                       f"{verdict(0, goal, 0)[0]} | |")
             continue
         ratio = mine["median"] / base["median"]
-        limit, met = verdict(ratio, goal)
+        limit, met = verdict(ratio, goal, mine["median"])
         out.append(f"| {what} | {timed(mine)} | {timed(base)} | {ratio:.2f} | {limit} | {met} |")
     for what, program, counter, baseline, goal in MEMORY:
         mine = runs["indexed"].get(program, {})

@@ -1,12 +1,14 @@
 #include "viewer/DefinicaoRelatorio.h"
 
 #include "platform/Exception.h"
+#include "platform/db/SqlParams.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QSet>
 #include <cmath>
 
 namespace {
@@ -142,10 +144,23 @@ TColunaDefinicao LerColuna(const QJsonValue& valor, const QString& onde) {
   return coluna;
 }
 
+// The parameters a SQL text names, each once.
+QSet<QString> Marcadores(const QString& sql) {
+  const QStringList nomes = ParseParams(sql, TMarkers::Named).names;
+  return {nomes.begin(), nomes.end()};
+}
+
 TVarianteDefinicao LerVariante(const QJsonValue& valor, const QString& onde) {
   const TLeitor leitor(valor, onde);
   TVarianteDefinicao variante;
   variante.sql = leitor.Texto(QStringLiteral("sql"), true);
+  variante.sqlPrevia = leitor.Texto(QStringLiteral("sql_previa"));
+  // A form that left a filter out would show other rows than the files hold.
+  if (!variante.sqlPrevia.isEmpty() && Marcadores(variante.sqlPrevia) != Marcadores(variante.sql)) {
+    Invalida(
+        QStringLiteral("%1 deve usar os mesmos parâmetros de %2")
+            .arg(leitor.Onde(QStringLiteral("sql_previa")), leitor.Onde(QStringLiteral("sql"))));
+  }
   const QJsonArray colunas = leitor.Lista(QStringLiteral("colunas"), true);
   for (qsizetype i = 0; i < colunas.size(); ++i) {
     variante.colunas.append(
@@ -187,17 +202,21 @@ const TParametroDefinicao* TDefinicaoRelatorio::Parametro(const QString& nome) c
   return nullptr;
 }
 
-QString SqlOrdenada(const TDefinicaoRelatorio& definicao, int variante, int ordem) {
+QString SqlOrdenada(const TDefinicaoRelatorio& definicao, int variante, int ordem,
+                    TDestinoSql destino) {
   const TVarianteDefinicao& escolhida = definicao.variantes[variante];
+  const QString& sql = destino == TDestinoSql::Previa && !escolhida.sqlPrevia.isEmpty()
+                           ? escolhida.sqlPrevia
+                           : escolhida.sql;
   const QString pecaOrdem =
       definicao.parametroOrdem.isEmpty() ? QString() : definicao.ordens[ordem];
   QStringList pecas;
   for (const QString& peca : {escolhida.ordemAntes, pecaOrdem, escolhida.ordemDepois}) {
     if (!peca.trimmed().isEmpty()) pecas.append(peca);
   }
-  if (pecas.isEmpty()) return escolhida.sql;
+  if (pecas.isEmpty()) return sql;
   return QStringLiteral("select * from (\n%1\n) as relatorio order by %2")
-      .arg(escolhida.sql, pecas.join(QStringLiteral(", ")));
+      .arg(sql, pecas.join(QStringLiteral(", ")));
 }
 
 TDefinicaoRelatorio LerDefinicao(const QByteArray& json) {

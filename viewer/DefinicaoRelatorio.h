@@ -47,6 +47,10 @@ struct TGrupoDefinicao {
 // One way of grouping the report, chosen by the grouping parameter.
 struct TVarianteDefinicao {
   QString sql;
+  // The same rows in the same order, written so that the server can send the first ones at once
+  // (the preview shows them while the rest loads), where `sql`'s plan must read everything first;
+  // with the same markers. Empty: `sql` serves the preview too.
+  QString sqlPrevia;
   QList<TColunaDefinicao> colunas;
   std::optional<TGrupoDefinicao> grupo;
   // ORDER BY pieces before and after the chosen order: the group's key first, keeping a group's
@@ -69,9 +73,14 @@ struct TDefinicaoRelatorio {
   const TParametroDefinicao* Parametro(const QString& nome) const;
 };
 
-// The SQL of a variant with the order chosen: the group's key, the order piece, then what orders
-// the lines inside a group; without any, the database's order stands.
-QString SqlOrdenada(const TDefinicaoRelatorio& definicao, int variante, int ordem);
+// Where a report goes: a file (or the printer), read whole, or the preview, which shows its first
+// rows while the rest loads.
+enum class TDestinoSql { Arquivo, Previa };
+
+// The SQL of a variant for `destino` with the order chosen: the group's key, the order piece, then
+// what orders the lines inside a group; without any, the database's order stands.
+QString SqlOrdenada(const TDefinicaoRelatorio& definicao, int variante, int ordem,
+                    TDestinoSql destino = TDestinoSql::Arquivo);
 
 // Reads a definition from its JSON text; raises Exception naming what is wrong.
 TDefinicaoRelatorio LerDefinicao(const QByteArray& json);

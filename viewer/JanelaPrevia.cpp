@@ -104,7 +104,7 @@ TJanelaPrevia::TJanelaPrevia(std::unique_ptr<TRelatorioPreparado> relatorio, QWi
   // The query first, so the server works while the window is built. The worker tells of each
   // page; one queued update at a time is enough, as each reads the state anew.
   fCarga = std::make_unique<TCargaPaginas>(
-      [this](TSaidaRelatorio& saida) { fRelatorio->Gerar(fLinhas, saida, fLinhasFeitas); },
+      [this](TSaidaRelatorio& saida) { fRelatorio->GerarPrevia(fLinhas, saida, fLinhasFeitas); },
       [this] { fLinhas.Cancel(); },
       [this] {
         if (!fAvisoPendente.exchange(true)) {

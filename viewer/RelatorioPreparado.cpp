@@ -101,7 +101,9 @@ TRelatorioPreparado::TRelatorioPreparado(const TPedidoRelatorio& pedido)
       fDefinicao(LerArquivoDefinicao(CaminhoDefinicao(pedido.caminho))),
       fValores(fDefinicao, pedido.parametros),
       fAgrupamento(fValores.Opcao(fDefinicao.parametroAgrupamento)),
-      fSql(SqlOrdenada(fDefinicao, fAgrupamento, fValores.Opcao(fDefinicao.parametroOrdem))) {
+      fSql(SqlOrdenada(fDefinicao, fAgrupamento, fValores.Opcao(fDefinicao.parametroOrdem))),
+      fSqlPrevia(SqlOrdenada(fDefinicao, fAgrupamento, fValores.Opcao(fDefinicao.parametroOrdem),
+                             TDestinoSql::Previa)) {
   AbrirOutraSessao(fConexao);
   fCabecalho = MontarCabecalho(fDefinicao, fValores, fConexao, QDateTime::currentDateTime());
 }
@@ -110,15 +112,17 @@ void TRelatorioPreparado::AbrirOutraSessao(TFDConnection& conexao) const {
   AbrirSessao(conexao, fPedido.conexao);
 }
 
-void TRelatorioPreparado::Gerar(TRowStream& linhas, TSaidaRelatorio& saida,
-                                std::atomic<qint64>& linhasFeitas) const {
-  Gerar(linhas, saida, linhasFeitas, fCabecalho);
+void TRelatorioPreparado::GerarPrevia(TRowStream& linhas, TSaidaRelatorio& saida,
+                                      std::atomic<qint64>& linhasFeitas) const {
+  Gerar(linhas, saida, linhasFeitas, fCabecalho, fSqlPrevia, TRowStream::TPlan::FirstRows);
 }
 
 void TRelatorioPreparado::Gerar(TRowStream& linhas, TSaidaRelatorio& saida,
                                 std::atomic<qint64>& linhasFeitas,
-                                const TCabecalhoRelatorio& cabecalho) const {
-  linhas.Open(fSql, [&](const QString& nome) { return fValores.Valor(nome).valor; });
+                                const TCabecalhoRelatorio& cabecalho, const QString& sql,
+                                TRowStream::TPlan plano) const {
+  linhas.Open(
+      sql, [&](const QString& nome) { return fValores.Valor(nome).valor; }, plano);
   try {
     MontarRelatorio(linhas, fDefinicao.variantes[fAgrupamento], cabecalho,
                     fDefinicao.rotuloTotalGeral, saida, linhasFeitas);
@@ -147,7 +151,10 @@ QString TRelatorioPreparado::GerarArquivo(const TFormatoArquivo& formato, TFDCon
     TRowStream linhas(conexao.Handle());
     const TAoInterromper pararConsulta([&linhas] { linhas.Cancel(); });
     std::atomic<qint64> linhasFeitas{0};
-    const auto trabalho = [&] { Gerar(linhas, *saida, linhasFeitas, cabecalho); };
+    // A file reads every row: the plan that finishes first.
+    const auto trabalho = [&] {
+      Gerar(linhas, *saida, linhasFeitas, cabecalho, fSql, TRowStream::TPlan::WholeResult);
+    };
     if (comTela) {
       ComProgresso(
           trabalho, [&] { linhas.Cancel(); }, linhasFeitas);

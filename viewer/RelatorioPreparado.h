@@ -29,10 +29,12 @@ class TRelatorioPreparado {
   // Opens another session the way this one was opened, for a run beside one in progress.
   void AbrirOutraSessao(TFDConnection& conexao) const;
 
-  // Runs the query on `linhas` (a stream of an open session) into `saida`, counting the lines in
-  // `linhasFeitas`. Raises ECanceled when the stream was canceled, even after its last row, and
-  // whatever the query or the output raises.
-  void Gerar(TRowStream& linhas, TSaidaRelatorio& saida, std::atomic<qint64>& linhasFeitas) const;
+  // Runs the preview's query on `linhas` (a stream of this session) into `saida`, counting the
+  // lines in `linhasFeitas`: the definition's preview form, planned for its first rows. Raises
+  // ECanceled when the stream was canceled, even after its last row, and whatever the query or the
+  // output raises.
+  void GerarPrevia(TRowStream& linhas, TSaidaRelatorio& saida,
+                   std::atomic<qint64>& linhasFeitas) const;
 
   // Writes the report on `conexao` to a new file in the documents folder (see ArquivoSaida.h), or
   // to the printer, and returns the file's path (empty for the printer). On a session other than
@@ -42,9 +44,10 @@ class TRelatorioPreparado {
   QString GerarArquivo(const TFormatoArquivo& formato, TFDConnection& conexao, bool comTela) const;
 
  private:
-  // Gerar with the header `cabecalho`.
+  // Runs `sql` on `linhas`, planned for `plano`, into `saida` under the header `cabecalho`.
   void Gerar(TRowStream& linhas, TSaidaRelatorio& saida, std::atomic<qint64>& linhasFeitas,
-             const TCabecalhoRelatorio& cabecalho) const;
+             const TCabecalhoRelatorio& cabecalho, const QString& sql,
+             TRowStream::TPlan plano) const;
 
   TPedidoRelatorio fPedido;
   TDefinicaoRelatorio fDefinicao;
@@ -53,4 +56,5 @@ class TRelatorioPreparado {
   TCabecalhoRelatorio fCabecalho;
   int fAgrupamento;
   QString fSql;
+  QString fSqlPrevia;
 };

@@ -5,11 +5,20 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
+
 namespace {
 // Rows per batch, and batches the reader may hold ready: enough to keep both threads busy, few
 // enough that memory stays at a few thousand rows.
 constexpr size_t kBatchRows = 2000;
 constexpr size_t kQueued = 4;
+// A cursor is read in slices, one request each. The server sends a slice only once it has made
+// all of it, so the first is small (its rows come at once) and each next one four times larger up
+// to the last size, where the requests are few. A slice is taken whole and the next one asked for
+// before its rows are handed over, so the server makes one while the caller reads the other.
+constexpr size_t kFirstSlice = 256;
+constexpr size_t kLastSlice = 16384;
+constexpr const char* kCursor = "trevalis_linhas";
 
 void freeCancel(PGcancel* cancel) {
   if (cancel) PQfreeCancel(cancel);
@@ -41,7 +50,8 @@ TRowStream::~TRowStream() {
   StopReader();
 }
 
-void TRowStream::Open(const QString& sql, const std::function<Variant(const QString&)>& valueOf) {
+void TRowStream::Open(const QString& sql, const std::function<Variant(const QString&)>& valueOf,
+                      TPlan plan) {
   if (!fConn || PQstatus(fConn) != CONNECTION_OK) {
     throw EDatabaseError(QStringLiteral("Sem conexão com o banco de dados"));
   }
@@ -57,11 +67,28 @@ void TRowStream::Open(const QString& sql, const std::function<Variant(const QStr
     types.push_back(text.type);
     values.push_back(text.null ? nullptr : text.text.constData());
   }
-  if (!PQsendQueryParams(fConn, parsed.text.toUtf8().constData(), int(texts.size()), types.data(),
-                         values.data(), nullptr, nullptr, 0) ||
-      !PQsetSingleRowMode(fConn)) {
+  fPlan = plan;
+  QByteArray text = parsed.text.toUtf8();
+  if (plan == TPlan::FirstRows) {
+    // Compiling the plan's expressions (JIT) pays off only over a long run, and it comes before
+    // the first row.
+    PGresult* begun = PQexec(fConn, "begin transaction read only; set local jit = off");
+    const bool inTransaction = PQresultStatus(begun) == PGRES_COMMAND_OK;
+    PQclear(begun);
+    if (!inTransaction) {
+      const QString reason = ConnectionError(fConn);
+      EndTransaction();
+      throw EDatabaseError(QStringLiteral("Erro na abertura da consulta: %1").arg(reason));
+    }
+    text.prepend(QByteArray("declare ") + kCursor + " no scroll cursor for\n");
+  }
+  // The cursor's declaration returns no rows.
+  if (!PQsendQueryParams(fConn, text.constData(), int(texts.size()), types.data(), values.data(),
+                         nullptr, nullptr, 0) ||
+      (plan == TPlan::WholeResult && !PQsetSingleRowMode(fConn))) {
     const QString reason = ConnectionError(fConn);
     Drain(fConn);
+    if (plan == TPlan::FirstRows) EndTransaction();
     throw EDatabaseError(QStringLiteral("Erro na abertura da consulta: %1").arg(reason));
   }
   fEnd = TEnd::Running;
@@ -75,6 +102,9 @@ void TRowStream::Open(const QString& sql, const std::function<Variant(const QStr
 void TRowStream::Read() {
   auto batch = std::make_unique<TBatch>();
   bool named = false;
+  size_t slice = 0;
+  TEnd end = TEnd::Done;
+  QString reason;
   for (;;) {
     PGresult* result = PQgetResult(fConn);
     const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
@@ -88,12 +118,7 @@ void TRowStream::Read() {
       named = true;
     }
     if (status == PGRES_SINGLE_TUPLE) {
-      for (int column = 0; column < PQnfields(result); ++column) {
-        batch->starts.push_back(batch->text.size());
-        batch->nulls.push_back(PQgetisnull(result, 0, column));
-        batch->text.append(PQgetvalue(result, 0, column), size_t(PQgetlength(result, 0, column)));
-        batch->text.push_back('\0');
-      }
+      AppendRow(*batch, result, 0);
       PQclear(result);
       if (++batch->rows == kBatchRows || ServerPaused(fConn)) {
         Deliver(std::move(batch));
@@ -101,18 +126,73 @@ void TRowStream::Read() {
       }
       continue;
     }
-    const QString reason = status == PGRES_TUPLES_OK ? QString()
-                           : result ? QString::fromUtf8(PQresultErrorMessage(result)).trimmed()
-                                    : ConnectionError(fConn);
-    const TEnd end = status == PGRES_TUPLES_OK                   ? TEnd::Done
-                     : result && RecoveryConflict(fConn, result) ? TEnd::RecoveryConflict
-                                                                 : TEnd::Failed;
+    // The cursor declared, or one of its slices, which arrives whole.
+    if (fPlan == TPlan::FirstRows && (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)) {
+      const int rows = status == PGRES_TUPLES_OK ? PQntuples(result) : 0;
+      // A full slice (or none yet) leaves more to ask for; a reader told to stop asks no more.
+      bool more = (status == PGRES_COMMAND_OK || size_t(rows) == slice) && !Stopping();
+      Drain(fConn);
+      if (more) {
+        slice = slice == 0 ? kFirstSlice : std::min(slice * 4, kLastSlice);
+        more = FetchNext(slice);
+        if (!more) {
+          end = TEnd::Failed;
+          reason = ConnectionError(fConn);
+        }
+      }
+      // The slice's rows go while the server makes the next one.
+      for (int row = 0; row < rows; ++row) {
+        AppendRow(*batch, result, row);
+        if (++batch->rows == kBatchRows || row + 1 == rows) {
+          Deliver(std::move(batch));
+          batch = std::make_unique<TBatch>();
+        }
+      }
+      PQclear(result);
+      if (more) continue;
+      break;
+    }
+    reason = status == PGRES_TUPLES_OK ? QString()
+             : result                  ? QString::fromUtf8(PQresultErrorMessage(result)).trimmed()
+                                       : ConnectionError(fConn);
+    end = status == PGRES_TUPLES_OK                   ? TEnd::Done
+          : result && RecoveryConflict(fConn, result) ? TEnd::RecoveryConflict
+                                                      : TEnd::Failed;
     if (result) PQclear(result);
     Drain(fConn);
-    if (batch->rows > 0) Deliver(std::move(batch));
-    Finish(end, reason);
-    return;
+    break;
   }
+  if (fPlan == TPlan::FirstRows) EndTransaction();
+  if (batch->rows > 0) Deliver(std::move(batch));
+  Finish(end, reason);
+}
+
+void TRowStream::AppendRow(TBatch& batch, const PGresult* result, int row) {
+  for (int column = 0; column < PQnfields(result); ++column) {
+    batch.starts.push_back(batch.text.size());
+    batch.nulls.push_back(PQgetisnull(result, row, column));
+    batch.text.append(PQgetvalue(result, row, column), size_t(PQgetlength(result, row, column)));
+    batch.text.push_back('\0');
+  }
+}
+
+bool TRowStream::FetchNext(size_t rows) {
+  const std::string fetch = "fetch forward " + std::to_string(rows) + " from " + kCursor;
+  return PQsendQuery(fConn, fetch.c_str());
+}
+
+void TRowStream::EndTransaction() {
+  // A cancel meant for the last slice may reach the server in the rollback and fail it: once more.
+  for (int attempt = 0; attempt < 2 && PQtransactionStatus(fConn) != PQTRANS_IDLE &&
+                        PQtransactionStatus(fConn) != PQTRANS_UNKNOWN;
+       ++attempt) {
+    PQclear(PQexec(fConn, "rollback"));
+  }
+}
+
+bool TRowStream::Stopping() {
+  const std::lock_guard lock(fLock);
+  return fStop || fCanceled;
 }
 
 void TRowStream::Deliver(std::unique_ptr<TBatch> batch) {

@@ -20,6 +20,8 @@ struct pg_conn;
 using PGconn = pg_conn;
 struct pg_cancel;
 using PGcancel = pg_cancel;
+struct pg_result;
+using PGresult = pg_result;
 
 // A query whose rows arrive one at a time, so a result of any size is never held in memory at
 // once. A reader thread of its own takes the rows from the server (libpq's single-row mode) and
@@ -31,6 +33,12 @@ using PGcancel = pg_cancel;
 // called from another thread while Next waits.
 class TRowStream {
  public:
+  // What the server plans the query for: its whole result, or its first rows, for a reader that
+  // shows them at once. The second runs it as a cursor inside a read-only transaction (which a
+  // standby serves too), read in slices of at most some thousand rows: the planner then favours a
+  // plan whose first rows come soon over one that finishes sooner.
+  enum class TPlan { WholeResult, FirstRows };
+
   explicit TRowStream(PGconn* conn);
   ~TRowStream();
   TRowStream(const TRowStream&) = delete;
@@ -38,7 +46,8 @@ class TRowStream {
 
   // Sends the query; `valueOf` gives the value of each marker by its name and raises for a name
   // it does not know. Raises EDatabaseError when the server refuses the query.
-  void Open(const QString& sql, const std::function<Variant(const QString&)>& valueOf);
+  void Open(const QString& sql, const std::function<Variant(const QString&)>& valueOf,
+            TPlan plan = TPlan::WholeResult);
   // Moves to the next row; false after the last one. Raises EDatabaseError when the query fails
   // on the way (ERecoveryConflict when a standby cancelled it), ECanceled when Cancel stopped it.
   bool Next();
@@ -66,11 +75,19 @@ class TRowStream {
   enum class TEnd { Running, Done, Failed, RecoveryConflict };
 
   void Read();
+  // Copies row `row` of `result` to the end of `batch`.
+  static void AppendRow(TBatch& batch, const PGresult* result, int row);
+  // Asks the cursor for its next `rows` rows; false when the request failed.
+  bool FetchNext(size_t rows);
+  // Leaves the cursor's transaction, so the connection takes queries again.
+  void EndTransaction();
+  bool Stopping();
   void Deliver(std::unique_ptr<TBatch> batch);
   void Finish(TEnd end, const QString& reason);
   void StopReader();
 
   PGconn* fConn;
+  TPlan fPlan = TPlan::WholeResult;
   std::unique_ptr<PGcancel, void (*)(PGcancel*)> fCancel;
   std::atomic<bool> fCanceled{false};
   std::thread fReader;

@@ -128,7 +128,9 @@ TEST(Programa, AnswersVersionAndHelpOnlyAsTheSoleArgument) {
     EXPECT_EQ(processo.exitCode(), caso.codigo);
     const QString saida = QString::fromUtf8(processo.readAllStandardOutput());
     EXPECT_EQ(saida.section(u'\n', 0, 0), caso.primeiraLinha);
-    if (caso.argumentos == QStringList{"--version"}) EXPECT_EQ(saida.count(u'\n'), 1);
+    if (caso.argumentos == QStringList{"--version"}) {
+      EXPECT_EQ(saida.count(u'\n'), 1);
+    }
   }
 }
 

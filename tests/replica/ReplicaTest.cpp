@@ -202,6 +202,25 @@ class SessaoNosDoisServidores {
   QByteArray fPorta;
 };
 
+// The preview reads through a cursor in a read-only transaction, which a standby serves, slice
+// after slice to the last page.
+TEST_F(ReplicaTest, ThePreviewLoadsEveryPageOnTheStandby) {
+  const CasaTemporaria casa;
+  const SessaoNosDoisServidores sessao(Servidores(), Portas());
+  TJanelaPrevia previa(std::make_unique<TRelatorioPreparado>(
+      LerPedido(Argumentos("zl_trevalis_novo", "VIS", {"P_DTDE=2099-12-31", "P_USU=7"}))));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return previa.Carga().Estado() != TCargaPaginas::TEstado::Carregando; }, 60000));
+  ASSERT_EQ(previa.Carga().Estado(), TCargaPaginas::TEstado::Concluida)
+      << previa.Erro().toStdString();
+  EXPECT_GT(previa.Carga().Paginas().Quantidade(), 5);
+  QString cabecalho;
+  for (const TItemPagina& item : previa.Carga().Paginas().Pagina(0).itens) {
+    cabecalho += item.texto + u'\n';
+  }
+  EXPECT_TRUE(cabecalho.contains(kLinhaDaReplica)) << cabecalho.toStdString();
+}
+
 // A preview opened while the standby is down reads on the primary; a file exported from it once
 // the standby is back is made on the standby, and its header says so.
 TEST_F(ReplicaTest, AFileExportedFromThePreviewHasTheHeaderOfItsOwnServer) {

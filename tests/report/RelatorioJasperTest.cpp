@@ -133,7 +133,9 @@ TEST_P(ForaDaPastaTest, IsRefusedWithTheWarningAndItsReason) {
                                "/relatorios/" + caso.relatorio +
                                " não está na pasta de relatórios " + Pasta() + "/relatorios"))
       << texto.toStdString();
-  if (java) EXPECT_FALSE(java->Lancado());
+  if (java) {
+    EXPECT_FALSE(java->Lancado());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

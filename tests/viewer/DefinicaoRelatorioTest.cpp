@@ -63,7 +63,31 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDefinicao{R"({"titulo": "T", "agrupamento": "G", "parametros": [{"nome": "G",
           "opcoes": ["um"]}], "variantes": [{"sql": "x", "colunas": [{"campo": "a"}]},
           {"sql": "y", "colunas": [{"campo": "a"}]}]})",
-                      "G deve ser um parâmetro inteiro com 2 opções"}));
+                      "G deve ser um parâmetro inteiro com 2 opções"},
+        // A preview form that left a filter out would show other rows than the files hold.
+        CasoDefinicao{R"({"titulo": "T", "variantes": [{"sql": "select :A as a, :B as b",
+          "sql_previa": "select :A as a, 1 as b", "colunas": [{"campo": "a"}]}]})",
+                      "variantes[0].sql_previa deve usar os mesmos parâmetros de variantes[0].sql"},
+        CasoDefinicao{R"({"titulo": "T", "variantes": [{"sql": "select 1 as a", "sql_previa": 1,
+          "colunas": [{"campo": "a"}]}]})",
+                      "variantes[0].sql_previa deve ser um texto"}));
+
+// The preview reads its own form where the chosen variant has one, ordered as the file's.
+TEST(SqlOrdenada, ThePreviewTakesTheVariantsOwnFormWhenItHasOne) {
+  const TDefinicaoRelatorio definicao = LerDefinicao(R"({"titulo": "T", "agrupamento": "G",
+    "ordem": "O", "ordens": ["a"], "parametros": [{"nome": "G", "opcoes": ["um", "dois"]},
+    {"nome": "O", "opcoes": ["a"]}], "variantes": [
+    {"sql": "select :G as a", "sql_previa": "select a from (select :G as a, :G as b) as x",
+     "colunas": [{"campo": "a"}]},
+    {"sql": "select 2 as a", "colunas": [{"campo": "a"}]}]})");
+  const auto ordenada = [](const char* sql) {
+    return QStringLiteral("select * from (\n%1\n) as relatorio order by a").arg(sql);
+  };
+  EXPECT_EQ(SqlOrdenada(definicao, 0, 0), ordenada("select :G as a"));
+  EXPECT_EQ(SqlOrdenada(definicao, 0, 0, TDestinoSql::Previa),
+            ordenada("select a from (select :G as a, :G as b) as x"));
+  EXPECT_EQ(SqlOrdenada(definicao, 1, 0, TDestinoSql::Previa), ordenada("select 2 as a"));
+}
 
 TEST(LerArquivoDefinicao, AMissingFileNamesIt) {
   const QString erro = ErroDe([] { LerArquivoDefinicao("/nao/existe/rel"); });

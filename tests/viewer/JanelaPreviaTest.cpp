@@ -258,7 +258,8 @@ TEST_F(JanelaPreviaTest, ExportsToEveryFormatAndShowsThePath) {
 }
 
 TEST_F(JanelaPreviaTest, PageOneShowsWhileTheRestLoadsAndClosingCancelsTheQuery) {
-  // A thousand lines come at once, the last one after a minute.
+  // Five thousand lines, the last one after a minute: the cursor's first slices (1,280 lines)
+  // come at once, the slice that holds the last one only after it.
   Abrir("teste_paginas_lentas");
   Ativar();
   ASSERT_TRUE(QTest::qWaitFor([&] { return fJanela->PaginaAtual() == 1; }, 30000));

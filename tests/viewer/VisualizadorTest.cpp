@@ -1,4 +1,6 @@
 // The viewer against a small database whose stock is known by hand, run as the real process.
+#include "platform/db/Connection.h"
+#include "platform/db/RowStream.h"
 #include "tests/support/AmbienteSemLocale.h"
 #include "tests/support/ArquivosGerados.h"
 #include "tests/support/Banco.h"
@@ -8,6 +10,7 @@
 #include "tests/support/QtGTest.h"
 #include "viewer/ArquivoSaida.h"
 #include "viewer/DefinicaoRelatorio.h"
+#include "viewer/PedidoRelatorio.h"
 #include "viewer/SessaoVisualizador.h"
 #include "viewer/Visualizador.h"
 
@@ -28,6 +31,7 @@
 #include <QTimer>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -391,7 +395,9 @@ TEST_P(DocxTest, ReadsBackAsCountedByHand) {
   const QStringList lido = LerDocx(caminho);
   const QString titulo = QString::fromUtf8(caso.titulo);
   EXPECT_EQ(lido.mid(0, 3), (QStringList{caso.folha, "titulo " + titulo, "p " + titulo}));
-  if (estoque) EXPECT_TRUE(lido.contains("p Usuário: 7"));
+  if (estoque) {
+    EXPECT_TRUE(lido.contains("p Usuário: 7"));
+  }
   EXPECT_EQ(lido.filter(QRegularExpression("^(titulos|linha) ")), caso.linhas)
       << lido.join(u'\n').toStdString();
   EXPECT_EQ(lido.last(), "rodape Página {PAGE} de {NUMPAGES}");
@@ -1026,4 +1032,100 @@ TEST_F(VisualizadorTest, AFullTemporaryFolderIsOneLineWithTheReason) {
   EXPECT_EQ(execucao.erro.count('\n'), 1);
   EXPECT_EQ(Entradas(QDir(Documentos())), QStringList());
 }
+// The stock report's two forms, one for files and one for the preview, read through the
+// viewer's own row stream as each is run (the file's whole, the preview's through a cursor in
+// slices): the same rows in the same order, on the small fixture and on products beyond it that
+// share their descriptions by the dozen, more than three slices of them. With the demo's indexes,
+// which the preview's form is written for.
+const QString kBancoFormas = QStringLiteral("trevalis_relatorio_formas");
+const QString kFixtureFormas = QString::fromUtf8(kFixture) + QStringLiteral(R"SQL(
+insert into par (parcod, pardes, parmuncod) values (30, 'Fornecedor Trinta', 1);
+insert into forn values (30);
+-- Ties with Arroz and Feijão, ordered by their codes: one moved at both companies, one never.
+insert into pro values (150, 'Arroz', null, 20, 1, 1, 1, 1, 1), (50, 'Feijão', null, 20, 1, 1, 1, 1, 1);
+insert into movest values (9, 150, 1, '2024-03-31', 1.5), (10, 150, 2, '2024-01-05', -2.125),
+  (11, 150, 2, '2024-04-01', 7);
+insert into pro select 1000 + i, 'Item ' || (i % 397), null, 30, 1, 1, 1, 1, 1
+  from generate_series(1, 6000) as i;
+insert into movest select 100 + i, 1000 + i, 1 + i % 2, date '2024-01-01' + i % 120, i % 7 - 3
+  from generate_series(1, 6000, 2) as i;
+create index movest_pro_emp_data on movest (movestprocod, movestempparcod, movestdata)
+  include (movestqtd);
+create index pro_prodes on pro (prodes);
+analyze;
+)SQL");
+
+class FormasSqlTest : public VisualizadorTest, public ::testing::WithParamInterface<QStringList> {
+ protected:
+  FormasSqlTest() { fBanco = kBancoFormas; }
+  static void SetUpTestSuite() { CriarBanco(kBancoFormas, kFixtureFormas.toUtf8().constData()); }
+  static void TearDownTestSuite() { ApagarBanco(kBancoFormas); }
+
+  // Every row of the report for `destino`, each as its cells joined.
+  QStringList Linhas(TDestinoSql destino) {
+    const TDefinicaoRelatorio definicao = LerArquivoDefinicao(Relatorio("zl_trevalis_novo"));
+    const TValoresParametros valores(definicao, QStringList{"P_DTDE=2024-03-31"} + GetParam());
+    const QString sql = SqlOrdenada(definicao, valores.Opcao(definicao.parametroAgrupamento),
+                                    valores.Opcao(definicao.parametroOrdem), destino);
+    TFDConnection conexao;
+    conexao.SetParam("database", kBancoFormas);
+    conexao.Open();
+    TRowStream linhas(conexao.Handle());
+    linhas.Open(
+        sql, [&](const QString& nome) { return valores.Valor(nome).valor; },
+        destino == TDestinoSql::Previa ? TRowStream::TPlan::FirstRows
+                                       : TRowStream::TPlan::WholeResult);
+    QStringList lidas;
+    while (linhas.Next()) {
+      QStringList celulas;
+      for (int coluna = 0; coluna < linhas.FieldCount(); ++coluna) {
+        celulas.append(linhas.IsNull(coluna) ? QStringLiteral("null")
+                                             : QString::fromUtf8(linhas.Value(coluna)));
+      }
+      lidas.append(celulas.join(u';'));
+    }
+    // The session takes queries again: the cursor's transaction is over.
+    EXPECT_EQ(banco::ExecutarEm(conexao.Handle(), "select 1"), "1");
+    return lidas;
+  }
+};
+
+TEST_P(FormasSqlTest, ThePreviewsFormGivesTheFilesRowsInTheirOrder) {
+  QStringList arquivo = Linhas(TDestinoSql::Arquivo);
+  QStringList previa = Linhas(TDestinoSql::Previa);
+  ASSERT_FALSE(arquivo.isEmpty());
+  // The database's own order is whatever each plan gives.
+  if (GetParam().contains("P_ORDEM=2")) {
+    arquivo.sort();
+    previa.sort();
+  }
+  EXPECT_EQ(previa, arquivo);
+}
+
+// Each filter alone, under each grouping.
+std::vector<QStringList> CasosFormas() {
+  const QStringList filtros[] = {{},
+                                 {"P_DTDE=2024-01-31"},
+                                 {"P_EMP=1"},
+                                 {"P_EMP=2"},
+                                 {"P_SITEST=1"},
+                                 {"P_SITEST=2"},
+                                 {"P_FORN=20"},
+                                 {"P_PRO=150"},
+                                 {"P_ORDEM=1"},
+                                 {"P_ORDEM=2"}};
+  std::vector<QStringList> casos;
+  for (const char* agrupamento : {"P_AGRUP=0", "P_AGRUP=1", "P_AGRUP=2"}) {
+    for (const QStringList& filtro : filtros) casos.push_back(filtro + QStringList{agrupamento});
+  }
+  return casos;
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, FormasSqlTest, ::testing::ValuesIn(CasosFormas()),
+                         [](const auto& info) {
+                           return info.param.join(u'_')
+                               .replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")),
+                                        QStringLiteral("_"))
+                               .toStdString();
+                         });
 }  // namespace
