@@ -90,6 +90,7 @@ TFonteRelatorio::TFonteRelatorio(const QString& arquivo, qreal tamanho)
   if (os2 && face->units_per_EM > 0) {
     fLarguraMedia = qreal(os2->xAvgCharWidth) * tamanho / face->units_per_EM;
   }
+  if (face) fSubstituto = FT_Get_Char_Index(face, 0xFFFD);
   cairo_ft_scaled_font_unlock_face(fCairo);
   if (fLarguraMedia <= 0) fLarguraMedia = Glifo(U'x').avanco;
 }
@@ -125,10 +126,13 @@ TGlifo TFonteRelatorio::Glifo(char32_t caractere) const {
 }
 
 TGlifo TFonteRelatorio::Procurar(char32_t caractere) const {
-  // A character the font lacks is its glyph 0, the empty box, at that glyph's advance.
   const FT_Face face = cairo_ft_scaled_font_lock_face(fCairo);
-  const quint32 indice = face ? FT_Get_Char_Index(face, caractere) : 0;
+  const quint32 achado = face ? FT_Get_Char_Index(face, caractere) : 0;
   cairo_ft_scaled_font_unlock_face(fCairo);
+  // A character the font lacks is its replacement character, not its glyph 0 (the empty box):
+  // cairo puts glyph 0 in the PDF's Latin font, which gives it no width, so a reader draws what
+  // follows over it.
+  const quint32 indice = achado != 0 ? achado : fSubstituto;
   cairo_glyph_t glifo{indice, 0, 0};
   cairo_text_extents_t medidas;
   cairo_scaled_font_glyph_extents(fCairo, &glifo, 1, &medidas);

@@ -56,6 +56,8 @@ class TFonteRelatorio {
   // The font's own average character width (OS/2 table).
   qreal LarguraMedia() const { return fLarguraMedia; }
   cairo_scaled_font_t* Cairo() const { return fCairo; }
+  // The glyph that stands for a character the font lacks: its replacement character's.
+  quint32 Substituto() const { return fSubstituto; }
 
  private:
   // The character at `i`, stepping `i` over the second half of a surrogate pair.
@@ -69,6 +71,7 @@ class TFonteRelatorio {
   qreal fAltura = 0;
   qreal fLarguraMedia = 0;
   cairo_scaled_font_t* fCairo = nullptr;
+  quint32 fSubstituto = 0;
   // Latin, Greek, Cyrillic and the common punctuation and currency signs, each glyph and advance
   // packed in one word (0 while not looked up), so threads fill it without a lock; the rest of
   // Unicode behind the lock.

@@ -2,6 +2,7 @@
 
 #include "viewer/FonteRelatorio.h"
 
+#include <QFont>
 #include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
@@ -19,17 +20,32 @@ TItemPagina ItemRodape(const TPagina& pagina, int paginas) {
   return {pagina.rodape, TextoRodape(pagina.numero, paginas), TEstiloItem::Rodape, Qt::AlignRight};
 }
 
+namespace {
+// The font file as Qt's font database has it. A font read from the file's bytes has no file for a
+// PDF or printer device to embed, so the device would draw each glyph as an outline: no text in
+// the job, and a job many times the size.
+QRawFont FonteQt(const QString& arquivo) {
+  // Unhinted like the PDF's: hinting would move each glyph off the advances placing it.
+  const QRawFont lida(arquivo, 12, QFont::PreferNoHinting);
+  QFont qt(lida.familyName());
+  qt.setStyleName(lida.styleName());
+  qt.setHintingPreference(QFont::PreferNoHinting);
+  const QRawFont conhecida = QRawFont::fromFont(qt);
+  // Another file of that name may have other glyphs: then the one read serves.
+  const bool mesma = conhecida.familyName() == lida.familyName() &&
+                     conhecida.styleName() == lida.styleName() &&
+                     conhecida.fontTable("head") == lida.fontTable("head");
+  return mesma ? conhecida : lida;
+}
+}  // namespace
+
 TPintorPagina::TPintorPagina() {
   // Each file read once; its sizes share it.
   QHash<QString, QRawFont> lidas;
   for (int i = 0; i <= int(TEstiloItem::Regua); ++i) {
     const TFonteRelatorio& fonte = FonteDoEstilo(TEstiloItem(i));
     auto lida = lidas.find(fonte.Arquivo());
-    if (lida == lidas.end()) {
-      // Unhinted like the PDF's: hinting would move each glyph off the advances placing it.
-      lida = lidas.insert(fonte.Arquivo(),
-                          QRawFont(fonte.Arquivo(), fonte.Tamanho(), QFont::PreferNoHinting));
-    }
+    if (lida == lidas.end()) lida = lidas.insert(fonte.Arquivo(), FonteQt(fonte.Arquivo()));
     QRawFont tamanho = *lida;
     tamanho.setPixelSize(fonte.Tamanho());
     fFontes.push_back(tamanho);

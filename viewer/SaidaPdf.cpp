@@ -28,6 +28,9 @@ class TDocumentoPdf {
  private:
   static cairo_status_t Gravar(void* documento, const unsigned char* dados, unsigned int tamanho);
   void Escrever(const TItemPagina& item);
+  // Draws the glyphs of `fTexto` with the text they stand for, so that a reader gives back the
+  // characters the font lacks, which are drawn as its replacement character.
+  void EscreverComTexto(const QString& texto);
   // Raises what stopped cairo: the file's error, when it was the file.
   void Conferir(cairo_status_t estado);
 
@@ -41,6 +44,7 @@ class TDocumentoPdf {
   // than its glyphs do. A condensed number is drawn apart, in its own scale.
   std::array<std::vector<cairo_glyph_t>, size_t(TEstiloItem::Regua) + 1> fGlifos;
   std::vector<cairo_glyph_t> fTexto;
+  std::vector<cairo_text_cluster_t> fGrupos;
 };
 
 TDocumentoPdf::TDocumentoPdf(const QString& arquivo, const QString& titulo)
@@ -85,11 +89,13 @@ void TDocumentoPdf::Escrever(const TItemPagina& item) {
   if (item.texto.isEmpty()) return;
   const TFonteRelatorio& fonte = FonteDoEstilo(item.estilo);
   fTexto.clear();
-  const qreal largura = fonte.Percorrer(item.texto, [this](quint32 indice, qreal x) {
+  bool substituido = false;
+  const qreal largura = fonte.Percorrer(item.texto, [&](quint32 indice, qreal x) {
     fTexto.push_back({indice, x, 0});
+    substituido = substituido || indice == fonte.Substituto();
   });
   const TPosicaoTexto posicao = PosicaoDoTexto(item, fonte, largura);
-  if (posicao.escala == 1) {
+  if (posicao.escala == 1 && !substituido) {
     std::vector<cairo_glyph_t>& doEstilo = fGlifos[size_t(item.estilo)];
     for (const cairo_glyph_t& glifo : fTexto) {
       doEstilo.push_back({glifo.index, glifo.x + posicao.origem.x(), posicao.origem.y()});
@@ -100,8 +106,30 @@ void TDocumentoPdf::Escrever(const TItemPagina& item) {
   cairo_translate(fCairo, posicao.origem.x(), posicao.origem.y());
   cairo_scale(fCairo, posicao.escala, 1);
   cairo_set_scaled_font(fCairo, fonte.Cairo());
-  cairo_show_glyphs(fCairo, fTexto.data(), int(fTexto.size()));
+  if (substituido) {
+    EscreverComTexto(item.texto);
+  } else {
+    cairo_show_glyphs(fCairo, fTexto.data(), int(fTexto.size()));
+  }
   cairo_restore(fCairo);
+}
+
+void TDocumentoPdf::EscreverComTexto(const QString& texto) {
+  // One cluster a character, as each character is one glyph.
+  const QByteArray utf8 = texto.toUtf8();
+  fGrupos.clear();
+  for (const char byte : utf8) {
+    if ((uchar(byte) & 0xC0) != 0x80) fGrupos.push_back({0, 1});
+    ++fGrupos.back().num_bytes;
+  }
+  // cairo refuses clusters that do not cover the glyphs, and stops the document with them.
+  if (fGrupos.size() != fTexto.size()) {
+    cairo_show_glyphs(fCairo, fTexto.data(), int(fTexto.size()));
+    return;
+  }
+  cairo_show_text_glyphs(fCairo, utf8.constData(), int(utf8.size()), fTexto.data(),
+                         int(fTexto.size()), fGrupos.data(), int(fGrupos.size()),
+                         cairo_text_cluster_flags_t(0));
 }
 
 void TDocumentoPdf::Pagina(const TPagina& pagina, int paginas) {

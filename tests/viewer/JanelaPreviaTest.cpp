@@ -2,6 +2,7 @@
 #include "tests/support/Banco.h"
 #include "tests/support/CasaTemporaria.h"
 #include "tests/support/Modal.h"
+#include "tests/support/Poppler.h"
 #include "tests/support/QtGTest.h"
 #include "viewer/ArquivoSaida.h"
 #include "viewer/JanelaPrevia.h"
@@ -232,6 +233,12 @@ TEST_F(JanelaPreviaTest, PrintsTheLaidOutPagesThroughThePrintDialog) {
   // One page object per laid-out page.
   pdf.seek(0);
   EXPECT_EQ(pdf.readAll().count("/Type /Page\n"), Paginas());
+  // The pages go to the device as text in the embedded fonts, not as outlines: a printer gets a
+  // job of the PDF's size, and the file reads back.
+  const QString texto = Poppler("pdftotext", {"-l", "1", arquivo, "-"});
+  EXPECT_TRUE(texto.contains("Posição de Estoque")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains(QStringLiteral("Página 1 de %1").arg(Paginas())));
+  EXPECT_TRUE(Poppler("pdffonts", {arquivo}).contains("DejaVuSans"));
 }
 
 struct CasoExportacao {

@@ -177,6 +177,22 @@ TEST(PaginacaoRelatorioTest, ALongDescriptionIsCutInsideItsColumn) {
   EXPECT_EQ(celulas[2]->alinhamento, Qt::AlignRight);
 }
 
+// A character the font lacks is drawn as the font's replacement character, a glyph of its own
+// width like any other; never as glyph 0, which the PDF's Latin font has no width for.
+TEST(PaginacaoRelatorioTest, ACharacterTheFontLacksIsDrawnAsTheReplacementCharacter) {
+  const TFonteRelatorio& fonte = FonteDoEstilo(TEstiloItem::Linha);
+  std::vector<quint32> glifos;
+  const auto indices = [&](QStringView texto) {
+    glifos.clear();
+    fonte.Percorrer(texto, [&](quint32 indice, qreal) { glifos.push_back(indice); });
+    return glifos;
+  };
+  const quint32 substituto = indices(u"\uFFFD").at(0);
+  EXPECT_NE(substituto, 0u);
+  EXPECT_EQ(indices(u"日本🍎"), std::vector<quint32>(3, substituto));
+  EXPECT_DOUBLE_EQ(fonte.Largura(u"日本🍎"), 3 * fonte.Largura(u"\uFFFD"));
+}
+
 // Columns narrower or wider than a portrait page, laid out across its printable width.
 struct CasoPagina {
   const char* nome;
@@ -280,6 +296,13 @@ INSTANTIATE_TEST_SUITE_P(
                                   "1234567890.123",
                                   "1234567890.123",
                                   {"100 Arroz 1.234.567.890,123", "Total geral 1.234.567.890,123"}},
+                      // The font lacks these: each shows as its box, one after the other,
+                      // and reads back as written.
+                      CasoInteiro{"characters_the_font_lacks",
+                                  "CAFÉ 日本語 🍎 FIM",
+                                  "2.5",
+                                  "2.5",
+                                  {"100 CAFÉ 日本語 🍎 FIM 2,500"}},
                       CasoInteiro{"bold_total_wider_than_its_column",
                                   "Arroz",
                                   "98765432109.876",
