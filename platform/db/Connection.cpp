@@ -5,15 +5,10 @@
 
 #include <libpq-fe.h>
 
-#include <poll.h>
-
 #include <QByteArray>
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <chrono>
-#include <cstdlib>
-#include <string>
+#include <cstring>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -115,38 +110,19 @@ struct Outcome {
   int moneyDecimals = 2;
 };
 
-enum class Wait { Ready, TimedOut, GivenUp };
-
-// Waits for the connection's socket as PQconnectPoll asked, looking at `giveUp` every 50 ms.
-Wait WaitForSocket(PGconn* conn, PostgresPollingStatusType status,
-                   std::chrono::steady_clock::time_point deadline,
-                   const std::atomic<bool>& giveUp) {
-  using namespace std::chrono;
-  pollfd descriptor{PQsocket(conn), short(status == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
-  while (!giveUp) {
-    const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
-    if (left <= 0) return Wait::TimedOut;
-    const int ready = poll(&descriptor, 1, int(std::min<long long>(left, 50)));
-    if (ready != 0) return Wait::Ready;  // an error shows in PQconnectPoll
-  }
-  return Wait::GivenUp;
-}
 }  // namespace
 
-// libpq's non-blocking connect driven on a thread of its own, as PQconnectdbParams would drive it:
-// each server (and each of its addresses) has the connect timeout to answer. Only PQconnectdbParams
-// itself can give up on one server for the next, so when a timeout passes the thread opens the
-// session again that way, which walks the host list with the timeout from its start.
+// libpq's own connect on a thread of its own, so that the server's work overlaps the caller's: it
+// connects, walks a host list and times out exactly as PQconnectdbParams does. The options libpq
+// would take from the environment and the service file are read first, on the calling thread, so
+// that what the caller does to the environment meanwhile cannot change them.
 class TFDConnection::Opening {
  public:
   explicit Opening(ConnectArguments arguments) : fArguments(std::move(arguments)) {
-    // libpq reads the environment and the service file here, in the caller's thread.
-    fOutcome.conn =
-        PQconnectStartParams(fArguments.Keywords().data(), fArguments.Values().data(), 0);
-    fThread = std::thread([this] { Finish(); });
+    AddDefaults();
+    fThread = std::thread([this] { Connect(); });
   }
   ~Opening() {
-    fGiveUp = true;
     if (fThread.joinable()) fThread.join();
     if (fOutcome.conn) PQfinish(fOutcome.conn);
   }
@@ -161,13 +137,32 @@ class TFDConnection::Opening {
   }
 
  private:
-  void Finish() {
-    PGconn*& conn = fOutcome.conn;
-    if (!Poll(conn) && !fGiveUp) {
-      PQfinish(conn);
-      conn = PQconnectdbParams(fArguments.Keywords().data(), fArguments.Values().data(), 0);
+  // Every option the arguments leave out that has a default, as libpq would fill it. A service
+  // named in the arguments outranks the environment, which the defaults cannot tell: libpq then
+  // reads it all on the thread.
+  void AddDefaults() {
+    fKeywords = fArguments.Keywords();
+    fKeywords.pop_back();
+    fValues = fArguments.Values();
+    fValues.pop_back();
+    if (!Given("service")) fDefaults.reset(PQconndefaults());
+    for (const PQconninfoOption* option = fDefaults.get(); option && option->keyword; ++option) {
+      if (Given(option->keyword) || !option->val) continue;
+      fKeywords.push_back(option->keyword);
+      fValues.push_back(option->val);
     }
-    if (fGiveUp) return;
+    fKeywords.push_back(nullptr);
+    fValues.push_back(nullptr);
+  }
+
+  bool Given(const char* keyword) const {
+    return std::any_of(fKeywords.begin(), fKeywords.end(),
+                       [keyword](const char* given) { return std::strcmp(given, keyword) == 0; });
+  }
+
+  void Connect() {
+    PGconn*& conn = fOutcome.conn;
+    conn = PQconnectdbParams(fKeywords.data(), fValues.data(), 0);
     if (PQstatus(conn) == CONNECTION_OK) fOutcome.moneyDecimals = SessionMoneyDecimals(conn);
     if (PQstatus(conn) != CONNECTION_OK || fOutcome.moneyDecimals < 0) {
       fOutcome.error = ConnectError(conn);
@@ -176,39 +171,12 @@ class TFDConnection::Opening {
     }
   }
 
-  // Drives the connect until it succeeds, fails or is given up; false when a server's timeout
-  // passed.
-  bool Poll(PGconn* conn) {
-    using namespace std::chrono;
-    const seconds timeout(std::atoi(kConnectTimeout));
-    std::string server;
-    steady_clock::time_point deadline;
-    // The first wait is for the socket to take the start of the exchange, as in libpq's own loop.
-    PostgresPollingStatusType status = PGRES_POLLING_WRITING;
-    while (PQstatus(conn) != CONNECTION_BAD && status != PGRES_POLLING_OK &&
-           status != PGRES_POLLING_FAILED) {
-      // Each server and address gets the whole timeout, as libpq gives it.
-      const std::string now =
-          std::string(PQhost(conn)) + '\n' + PQport(conn) + '\n' + PQhostaddr(conn);
-      if (now != server) {
-        server = now;
-        deadline = steady_clock::now() + timeout;
-      }
-      switch (WaitForSocket(conn, status, deadline, fGiveUp)) {
-        case Wait::TimedOut:
-          return false;
-        case Wait::GivenUp:
-          return true;
-        case Wait::Ready:
-          status = PQconnectPoll(conn);
-      }
-    }
-    return true;
-  }
-
   ConnectArguments fArguments;
+  // The defaults' texts, which fKeywords and fValues point into.
+  std::unique_ptr<PQconninfoOption, void (*)(PQconninfoOption*)> fDefaults{nullptr, PQconninfoFree};
+  std::vector<const char*> fKeywords;
+  std::vector<const char*> fValues;
   Outcome fOutcome;
-  std::atomic<bool> fGiveUp = false;
   std::thread fThread;
 };
 
