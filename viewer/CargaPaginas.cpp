@@ -7,6 +7,7 @@ TCargaPaginas::TCargaPaginas(std::function<void(TSaidaRelatorio&)> gerar,
     try {
       TPaginacaoRelatorio paginacao([&](const TPagina& pagina) {
         fPaginas.Adicionar(pagina);
+        fTexto.Adicionar(pagina);
         avisar();
       });
       gerar(paginacao);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "viewer/PaginasGravadas.h"
+#include "viewer/TextoPaginas.h"
 
 #include <atomic>
 #include <exception>
@@ -23,6 +24,8 @@ class TCargaPaginas {
   TCargaPaginas& operator=(const TCargaPaginas&) = delete;
 
   const TPaginasGravadas& Paginas() const { return fPaginas; }
+  // The text of the pages, for a find; a page's text is there only after the page.
+  const TTextoPaginas& Texto() const { return fTexto; }
   // Concluida: every page is there, so the page count is known.
   TEstado Estado() const { return fEstado; }
   // What the worker raised, once the state is Falhou.
@@ -31,6 +34,7 @@ class TCargaPaginas {
 
  private:
   TPaginasGravadas fPaginas;
+  TTextoPaginas fTexto;
   std::function<void()> fCancelar;
   std::exception_ptr fErro;
   std::atomic<TEstado> fEstado{TEstado::Carregando};

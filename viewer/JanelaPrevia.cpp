@@ -7,7 +7,9 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPrintDialog>
@@ -31,6 +33,8 @@ namespace {
 constexpr std::array kPassosZoom{0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0, 4.0};
 // The grey around the page, in pixels.
 constexpr int kBorda = 12;
+// The match found, behind its text; on screen only.
+const QColor kCorDestaque(255, 226, 64);
 
 // The formats the report exports to, as the menu names them.
 struct TExportacao {
@@ -53,18 +57,46 @@ QString MensagemDe(const std::exception_ptr& erro) {
     return QString::fromLocal8Bit(e.what());
   }
 }
+
+// What the find bar says of a find.
+QString SituacaoDaLocalizacao(const TLocalizacaoPrevia& localizacao) {
+  if (localizacao.Procurado().isEmpty()) return QString();
+  if (localizacao.Esperando()) return QStringLiteral("Procurando…");
+  const std::optional<TOcorrencia>& atual = localizacao.Atual();
+  if (!atual) return QStringLiteral("Não encontrado");
+  QString texto = QStringLiteral("%L1 de %L2").arg(atual->ordem).arg(localizacao.Total());
+  // More pages may bring more.
+  if (!localizacao.TotalConhecido()) texto += QStringLiteral("…");
+  switch (localizacao.Volta()) {
+    case TLocalizacaoPrevia::TVolta::Nenhuma:
+      break;
+    case TLocalizacaoPrevia::TVolta::DoInicio:
+      texto += QStringLiteral(" · Do início");
+      break;
+    case TLocalizacaoPrevia::TVolta::DoFim:
+      texto += QStringLiteral(" · Do fim");
+      break;
+  }
+  return texto;
+}
 }  // namespace
 
-// The page shown, painted at the window's zoom.
+// The page shown, painted at the window's zoom, with the match found highlighted.
 class TFolhaPrevia : public QWidget {
  public:
   explicit TFolhaPrevia(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("FolhaPagina"));
   }
 
-  void Mostrar(TPagina pagina, int paginas) {
+  // `destaque`: the item highlighted, -1 for none.
+  void Mostrar(TPagina pagina, int paginas, int destaque) {
     fPagina = std::move(pagina);
     fPaginas = paginas;
+    fDestaque = destaque;
+    update();
+  }
+  void Destacar(int item) {
+    fDestaque = item;
     update();
   }
   void Contar(int paginas) {
@@ -73,21 +105,30 @@ class TFolhaPrevia : public QWidget {
   }
   // The page's size in points; A4 portrait before any page.
   QSizeF Tamanho() const { return fPagina ? fPagina->tamanho : QSizeF(595.28, 841.89); }
+  // The highlighted item's box, a little wider than its text, in this widget's pixels.
+  QRect Destaque() const {
+    if (!fPagina || fDestaque < 0) return QRect();
+    const QRectF caixa = fPagina->itens.at(size_t(fDestaque)).caixa.adjusted(-1.5, 0, 1.5, 0);
+    return QRectF(caixa.topLeft() * Escala(), caixa.size() * Escala()).toAlignedRect();
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter pintor(this);
     pintor.fillRect(rect(), Qt::white);
     if (!fPagina) return;
+    pintor.fillRect(Destaque(), kCorDestaque);
     pintor.setRenderHint(QPainter::Antialiasing);
-    const qreal escala = width() / fPagina->tamanho.width();
-    pintor.scale(escala, escala);
+    pintor.scale(Escala(), Escala());
     fPintor.Pintar(pintor, *fPagina, fPaginas);
   }
 
  private:
+  qreal Escala() const { return width() / fPagina->tamanho.width(); }
+
   std::optional<TPagina> fPagina;
   int fPaginas = 0;
+  int fDestaque = -1;
   TPintorPagina fPintor;
 };
 
@@ -111,6 +152,7 @@ TJanelaPrevia::TJanelaPrevia(std::unique_ptr<TRelatorioPreparado> relatorio, QWi
           QMetaObject::invokeMethod(this, &TJanelaPrevia::Atualizar, Qt::QueuedConnection);
         }
       });
+  fLocalizacao = std::make_unique<TLocalizacaoPrevia>(*fCarga);
   setObjectName(QStringLiteral("JanelaPrevia"));
   setWindowTitle(fRelatorio->Titulo());
   // A page's width at about its real size, and most of the screen's height.
@@ -125,6 +167,7 @@ TJanelaPrevia::TJanelaPrevia(std::unique_ptr<TRelatorioPreparado> relatorio, QWi
   fArea->viewport()->installEventFilter(this);
   setCentralWidget(fArea);
   CriarBarra();
+  CriarBarraLocalizar();
   fLabelCarga->setObjectName(QStringLiteral("LabelCarga"));
   statusBar()->setObjectName(QStringLiteral("BarraStatus"));
   statusBar()->addPermanentWidget(fLabelCarga);
@@ -203,6 +246,47 @@ void TJanelaPrevia::CriarBarra() {
   }
   exportar->setMenu(menu);
   barra->addWidget(exportar);
+  barra->addSeparator();
+  acao("acLocalizar", QStringLiteral("Localizar"), {QKeySequence::Find},
+       [this] { AbrirLocalizar(); });
+}
+
+void TJanelaPrevia::CriarBarraLocalizar() {
+  fBarraLocalizar = new QToolBar(QStringLiteral("Localizar"), this);
+  fBarraLocalizar->setObjectName(QStringLiteral("BarraLocalizar"));
+  fBarraLocalizar->setMovable(false);
+  addToolBar(Qt::BottomToolBarArea, fBarraLocalizar);
+  fBarraLocalizar->hide();
+  fEditLocalizar = new QLineEdit(fBarraLocalizar);
+  fEditLocalizar->setObjectName(QStringLiteral("EditLocalizar"));
+  fEditLocalizar->setPlaceholderText(QStringLiteral("Localizar no relatório"));
+  fEditLocalizar->setMaximumWidth(300);
+  fEditLocalizar->installEventFilter(this);
+  // A find of the text before ends as the text changes.
+  connect(fEditLocalizar, &QLineEdit::textEdited, this, [this] { EncerrarLocalizacao(); });
+  fBarraLocalizar->addWidget(fEditLocalizar);
+  // F3 and Shift+F3 also with the bar closed: the window holds them, not the hidden bar.
+  const auto acao = [&](const char* nome, const QString& texto, const QKeySequence& tecla,
+                        QStyle::StandardPixmap figura, auto aoAcionar) {
+    auto* nova = new QAction(style()->standardIcon(figura), texto, this);
+    nova->setObjectName(QLatin1String(nome));
+    nova->setShortcut(tecla);
+    connect(nova, &QAction::triggered, this, aoAcionar);
+    addAction(nova);
+    fBarraLocalizar->addAction(nova);
+  };
+  acao("acLocalizarAnterior", QStringLiteral("Anterior"), Qt::SHIFT | Qt::Key_F3,
+       QStyle::SP_ArrowUp, [this] { Localizar(false); });
+  acao("acLocalizarProxima", QStringLiteral("Próxima"), Qt::Key_F3, QStyle::SP_ArrowDown,
+       [this] { Localizar(true); });
+  fLabelLocalizar = new QLabel(fBarraLocalizar);
+  fLabelLocalizar->setObjectName(QStringLiteral("LabelLocalizar"));
+  fBarraLocalizar->addWidget(fLabelLocalizar);
+  auto* fechar = new QAction(style()->standardIcon(QStyle::SP_DialogCloseButton),
+                             QStringLiteral("Fechar"), fBarraLocalizar);
+  fechar->setObjectName(QStringLiteral("acFecharLocalizar"));
+  connect(fechar, &QAction::triggered, this, [this] { FecharLocalizar(); });
+  fBarraLocalizar->addAction(fechar);
 }
 
 void TJanelaPrevia::closeEvent(QCloseEvent* evento) {
@@ -244,15 +328,88 @@ void TJanelaPrevia::Atualizar() {
     case TCargaPaginas::TEstado::Falhou:
       fErro = MensagemDe(fCarga->Erro());
       if (!fErro.isEmpty()) close();
-      break;
+      return;
   }
+  // The find goes on over the pages just laid out.
+  if (fLocalizacao->Continuar()) {
+    MostrarOcorrencia();
+  } else {
+    AtualizarLocalizacao();
+  }
+}
+
+void TJanelaPrevia::AbrirLocalizar() {
+  fBarraLocalizar->show();
+  fEditLocalizar->setFocus();
+  fEditLocalizar->selectAll();
+}
+
+void TJanelaPrevia::FecharLocalizar() {
+  fBarraLocalizar->hide();
+  EncerrarLocalizacao();
+  fArea->setFocus();
+}
+
+void TJanelaPrevia::EncerrarLocalizacao() {
+  if (fLocalizacao->Procurado().isEmpty()) return;
+  fLocalizacao->Limpar();
+  AtualizarLocalizacao();
+  fFolha->Destacar(-1);
+}
+
+void TJanelaPrevia::Localizar(bool proxima) {
+  Dispatch([&] {
+    if (fBarraLocalizar->isHidden()) fBarraLocalizar->show();
+    const QString procurado = fEditLocalizar->text();
+    if (procurado.isEmpty()) {
+      AbrirLocalizar();
+      return;
+    }
+    // A text changed since starts from the top of the page shown.
+    if (procurado != fLocalizacao->Procurado()) {
+      fLocalizacao->Procurar(procurado, std::max(fPagina - 1, 0));
+    } else if (proxima) {
+      fLocalizacao->Proxima();
+    } else {
+      fLocalizacao->Anterior();
+    }
+    MostrarOcorrencia();
+  });
+}
+
+void TJanelaPrevia::MostrarOcorrencia() {
+  AtualizarLocalizacao();
+  const std::optional<TOcorrencia>& atual = fLocalizacao->Atual();
+  if (!atual) {
+    fFolha->Destacar(-1);
+    return;
+  }
+  // The page shown stays where it is scrolled until the match is brought into sight.
+  if (atual->pagina + 1 == fPagina) {
+    fFolha->Destacar(atual->item);
+  } else {
+    IrParaPagina(atual->pagina + 1);
+  }
+  const QRect destaque = Destaque();
+  fArea->ensureVisible(destaque.center().x(), destaque.center().y(), destaque.width() / 2 + kBorda,
+                       destaque.height() / 2 + kBorda);
+}
+
+void TJanelaPrevia::AtualizarLocalizacao() {
+  fLabelLocalizar->setText(SituacaoDaLocalizacao(*fLocalizacao));
+}
+
+QRect TJanelaPrevia::Destaque() const {
+  return fFolha->Destaque();
 }
 
 void TJanelaPrevia::IrParaPagina(int numero) {
   const int feitas = fCarga->Paginas().Quantidade();
   if (feitas == 0) return;
   fPagina = std::clamp(numero, 1, feitas);
-  fFolha->Mostrar(fCarga->Paginas().Pagina(fPagina - 1), Paginas());
+  const std::optional<TOcorrencia>& atual = fLocalizacao->Atual();
+  fFolha->Mostrar(fCarga->Paginas().Pagina(fPagina - 1), Paginas(),
+                  atual && atual->pagina == fPagina - 1 ? atual->item : -1);
   {
     // The box's range may not yet know the pages laid out since it was set: it must not clamp
     // the page shown back to its old last one.
@@ -303,7 +460,17 @@ void TJanelaPrevia::DefinirZoom(qreal zoom, TAjuste ajuste) {
 }
 
 bool TJanelaPrevia::eventFilter(QObject* objeto, QEvent* evento) {
-  if (objeto == fArea && evento->type() == QEvent::Resize) {
+  if (objeto == fEditLocalizar && evento->type() == QEvent::KeyPress) {
+    const auto& tecla = *static_cast<QKeyEvent*>(evento);
+    if (tecla.key() == Qt::Key_Return || tecla.key() == Qt::Key_Enter) {
+      Localizar(!(tecla.modifiers() & Qt::ShiftModifier));
+      return true;
+    }
+    if (tecla.key() == Qt::Key_Escape) {
+      FecharLocalizar();
+      return true;
+    }
+  } else if (objeto == fArea && evento->type() == QEvent::Resize) {
     ReaplicarZoom();
   } else if (objeto == fArea->viewport() && evento->type() == QEvent::Wheel) {
     return Rolar(*static_cast<QWheelEvent*>(evento));

@@ -2,6 +2,7 @@
 
 #include "platform/db/RowStream.h"
 #include "viewer/CargaPaginas.h"
+#include "viewer/LocalizacaoPrevia.h"
 #include "viewer/RelatorioPreparado.h"
 
 #include <QMainWindow>
@@ -9,6 +10,7 @@
 #include <memory>
 
 class QLabel;
+class QLineEdit;
 class QScrollArea;
 class QSpinBox;
 class TFolhaPrevia;
@@ -20,7 +22,10 @@ class TFolhaPrevia;
 // their footer. Navigation (toolbar, PgUp/PgDn, Home/End, the page box, the mouse wheel past a
 // page's edge), zoom (fit width, fit page, steps; Ctrl+Plus/Minus, Ctrl+wheel), printing the
 // pages through the print dialog once they are all there, and exporting the report anew to a
-// file, whose path the status bar then shows. Closing it cancels the query still running.
+// file, whose path the status bar then shows. Find (Ctrl+F or "Localizar": Enter or F3 the next
+// match, Shift+Enter or Shift+F3 the previous, Esc closes the bar) over the text of the pages laid
+// out, going on as pages come; the match is highlighted on screen only. Closing it cancels the
+// query still running.
 class TJanelaPrevia : public QMainWindow {
   Q_OBJECT
 
@@ -35,6 +40,9 @@ class TJanelaPrevia : public QMainWindow {
   // How many screen pixels a point of the page takes.
   qreal Zoom() const { return fZoom; }
   const TCargaPaginas& Carga() const { return *fCarga; }
+  const TLocalizacaoPrevia& Localizacao() const { return *fLocalizacao; }
+  // The match highlighted, in the page widget's pixels; empty when none is.
+  QRect Destaque() const;
   // Why the loading failed and the window closed; empty when it did not.
   const QString& Erro() const { return fErro; }
 
@@ -49,6 +57,16 @@ class TJanelaPrevia : public QMainWindow {
   enum class TAjuste { Nenhum, Largura, Pagina };
 
   void CriarBarra();
+  void CriarBarraLocalizar();
+  void AbrirLocalizar();
+  void FecharLocalizar();
+  // Ends the find on: its count and highlight go.
+  void EncerrarLocalizacao();
+  // Enter, F3: the next match, or the first of a text changed since; with Shift the previous.
+  void Localizar(bool proxima);
+  // The match on screen: its page, highlighted and scrolled into view; the bar's count.
+  void MostrarOcorrencia();
+  void AtualizarLocalizacao();
   // Follows the loading: the first page as soon as it is there, the counts, the end.
   void Atualizar();
   void AjustarZoom(TAjuste ajuste);
@@ -69,6 +87,7 @@ class TJanelaPrevia : public QMainWindow {
   std::atomic<qint64> fLinhasFeitas{0};
   std::atomic<bool> fAvisoPendente{false};
   std::unique_ptr<TCargaPaginas> fCarga;
+  std::unique_ptr<TLocalizacaoPrevia> fLocalizacao;
   int fPagina = 0;
   qreal fZoom = 1;
   TAjuste fAjuste = TAjuste::Largura;
@@ -80,4 +99,7 @@ class TJanelaPrevia : public QMainWindow {
   QLabel* fLabelZoom;
   QLabel* fLabelCarga;
   QAction* fImprimir = nullptr;
+  QToolBar* fBarraLocalizar = nullptr;
+  QLineEdit* fEditLocalizar = nullptr;
+  QLabel* fLabelLocalizar = nullptr;
 };

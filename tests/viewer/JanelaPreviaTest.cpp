@@ -9,12 +9,15 @@
 #include "viewer/Visualizador.h"
 
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -85,6 +88,19 @@ class JanelaPreviaTest : public ::testing::Test {
     QApplication::sendEvent(area, &roda);
   }
   QScrollBar* Barra() const { return Filho<QScrollArea>("AreaPagina")->verticalScrollBar(); }
+  // Prints the pages through the print dialog into the PDF `arquivo`.
+  void ImprimirEm(const QString& arquivo) {
+    QDir().mkpath(QFileInfo(arquivo).absolutePath());
+    AoAbrirModal([&](QWidget* janela) {
+      auto* dialogo = qobject_cast<QPrintDialog*>(janela);
+      ASSERT_NE(dialogo, nullptr);
+      auto* nome = dialogo->findChild<QLineEdit*>("filename");
+      ASSERT_NE(nome, nullptr);
+      nome->setText(arquivo);
+      dialogo->accept();
+    });
+    Clicar("acImprimir");
+  }
 
   CasaTemporaria fCasa;
   std::unique_ptr<TJanelaPrevia> fJanela;
@@ -216,16 +232,7 @@ TEST_F(JanelaPreviaTest, PrintsTheLaidOutPagesThroughThePrintDialog) {
   if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is installed";
   AbrirCarregada();
   const QString arquivo = QDir(PastaSaida()).filePath("impresso.pdf");
-  QDir().mkpath(PastaSaida());
-  AoAbrirModal([&](QWidget* janela) {
-    auto* dialogo = qobject_cast<QPrintDialog*>(janela);
-    ASSERT_NE(dialogo, nullptr);
-    auto* nome = dialogo->findChild<QLineEdit*>("filename");
-    ASSERT_NE(nome, nullptr);
-    nome->setText(arquivo);
-    dialogo->accept();
-  });
-  Clicar("acImprimir");
+  ImprimirEm(arquivo);
   EXPECT_EQ(fJanela->statusBar()->currentMessage(), "Relatório salvo em " + arquivo);
   QFile pdf(arquivo);
   ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << pdf.fileName().toStdString();
@@ -299,6 +306,196 @@ TEST_F(JanelaPreviaTest, AQueryThatFailsOnTheWayClosesTheWindowWithItsError) {
               fJanela->Erro().contains("divisão por zero"))
       << fJanela->Erro().toStdString();
 }
+// Find runs on a report of 2,000 lines whose "feijão" lines, in several spellings, fall on
+// several pages, one of them past line 1,300, which waits for an advisory lock the test holds: the
+// pages before it load at once, the rest once the test lets it go.
+class LocalizarTest : public JanelaPreviaTest {
+ protected:
+  void SetUp() override {
+    fTrava = PQconnectdb("");
+    ASSERT_EQ(PQstatus(fTrava), CONNECTION_OK) << PQerrorMessage(fTrava);
+  }
+  void TearDown() override { PQfinish(fTrava); }
+
+  QString Situacao() const { return Filho<QLabel>("LabelLocalizar")->text(); }
+  // Types `texto` into the find field, over what it held; a letter beyond ASCII, which Qt Test
+  // has no key for, as an input method gives it.
+  void Digitar(const QString& texto) const {
+    auto* campo = Filho<QLineEdit>("EditLocalizar");
+    campo->selectAll();
+    for (const QChar letra : texto) {
+      if (letra.unicode() < 128) {
+        QTest::keyClick(campo, char(letra.unicode()));
+        continue;
+      }
+      QKeyEvent tecla(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(letra));
+      QApplication::sendEvent(campo, &tecla);
+    }
+  }
+  void TeclaNoCampo(int tecla, Qt::KeyboardModifiers modificadores = Qt::NoModifier) const {
+    QTest::keyClick(Filho<QLineEdit>("EditLocalizar"), Qt::Key(tecla), modificadores);
+  }
+  // The text of the item highlighted, which must be on the page shown and in sight.
+  QString Destacado() const {
+    const std::optional<TOcorrencia>& atual = fJanela->Localizacao().Atual();
+    if (!atual) return QString();
+    EXPECT_EQ(fJanela->PaginaAtual(), atual->pagina + 1);
+    QWidget* area = Filho<QScrollArea>("AreaPagina")->viewport();
+    const QRect destaque(Filho<QWidget>("FolhaPagina")->mapTo(area, fJanela->Destaque().topLeft()),
+                         fJanela->Destaque().size());
+    EXPECT_FALSE(destaque.isEmpty());
+    EXPECT_TRUE(destaque.top() >= 0 && destaque.bottom() < area->height() &&
+                destaque.intersects(area->rect()))
+        << "out of sight at zoom " << fJanela->Zoom();
+    return fJanela->Carga().Paginas().Pagina(atual->pagina).itens.at(size_t(atual->item)).texto;
+  }
+
+  PGconn* fTrava = nullptr;
+};
+
+// One step of the user's in the find bar, what the bar then says and the text highlighted (none
+// when empty: the highlight stays where it was).
+struct PassoLocalizar {
+  const char* nome;
+  std::function<void()> passo;
+  QString situacao;
+  QString destacado;
+};
+
+TEST_F(LocalizarTest, FindsInOrderAsPagesComeWrapsAndIgnoresCaseAndAccents) {
+  banco::ExecutarEm(fTrava, "select pg_advisory_lock(31031)");
+  Abrir("teste_localizar");
+  Ativar();
+  // The lines before the lock, several pages of them, are laid out.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Paginas() >= 8; }, 30000));
+  Tecla(Qt::Key_F, Qt::ControlModifier);
+  ASSERT_TRUE(Filho<QLineEdit>("EditLocalizar")->hasFocus());
+  const auto executar = [&](const std::vector<PassoLocalizar>& passos) {
+    for (const PassoLocalizar& passo : passos) {
+      SCOPED_TRACE(passo.nome);
+      passo.passo();
+      EXPECT_EQ(Situacao(), passo.situacao);
+      if (!passo.destacado.isEmpty()) EXPECT_EQ(Destacado(), passo.destacado);
+    }
+  };
+  executar({
+      {"none yet, the rest still loading",
+       [&] {
+         Digitar("lentilha");
+         TeclaNoCampo(Qt::Key_Return);
+       },
+       "Procurando…", ""},
+      {"first",
+       [&] {
+         Digitar("feijao");
+         TeclaNoCampo(Qt::Key_Return);
+       },
+       "1 de 3…", "Feijão carioca"},
+      {"enter", [&] { TeclaNoCampo(Qt::Key_Enter); }, "2 de 3…", "FEIJAO PRETO"},
+      {"f3", [&] { Tecla(Qt::Key_F3); }, "3 de 3…", "feijão fradinho"},
+      {"shift+enter", [&] { TeclaNoCampo(Qt::Key_Return, Qt::ShiftModifier); }, "2 de 3…",
+       "FEIJAO PRETO"},
+      {"shift+f3", [&] { Tecla(Qt::Key_F3, Qt::ShiftModifier); }, "1 de 3…", "Feijão carioca"},
+      {"previous before the first: the last so far", [&] { Tecla(Qt::Key_F3, Qt::ShiftModifier); },
+       "3 de 3… · Do fim", "feijão fradinho"},
+      {"next past the last while loading waits for the pages to come",
+       [&] { TeclaNoCampo(Qt::Key_Return); }, "Procurando…", "feijão fradinho"},
+  });
+  const int antes = Paginas();
+
+  banco::ExecutarEm(fTrava, "select pg_advisory_unlock(31031)");
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return fJanela->Carga().Estado() == TCargaPaginas::TEstado::Concluida; }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Situacao() == "4 de 4"; }, 30000))
+      << Situacao().toStdString();
+  EXPECT_EQ(Destacado(), "Feijão rajado");
+  EXPECT_GT(fJanela->PaginaAtual(), antes);
+
+  // Large, so the match must be scrolled to.
+  for (int i = 0; i < 10 && fJanela->Zoom() < 3.0; ++i) Clicar("acAmpliar");
+  ASSERT_DOUBLE_EQ(fJanela->Zoom(), 3.0);
+  executar({
+      {"past the last: from the start", [&] { TeclaNoCampo(Qt::Key_Return); }, "1 de 4 · Do início",
+       "Feijão carioca"},
+      {"before the first: from the end", [&] { TeclaNoCampo(Qt::Key_Return, Qt::ShiftModifier); },
+       "4 de 4 · Do fim", "Feijão rajado"},
+      {"back", [&] { Tecla(Qt::Key_F3, Qt::ShiftModifier); }, "3 de 4", "feijão fradinho"},
+      {"capitals and accents, from the page shown",
+       [&] {
+         Digitar("FEIJÃO");
+         TeclaNoCampo(Qt::Key_Return);
+       },
+       "3 de 4", "feijão fradinho"},
+      {"mixed case",
+       [&] {
+         Digitar("fEiJãO Pr");
+         TeclaNoCampo(Qt::Key_Return);
+       },
+       "1 de 1 · Do início", "FEIJAO PRETO"},
+      {"a number as printed",
+       [&] {
+         Digitar("2.550,000");
+         TeclaNoCampo(Qt::Key_Return);
+       },
+       "1 de 1", "2.550,000"},
+      {"a column's title is no line",
+       [&] {
+         Digitar("descrição");
+         TeclaNoCampo(Qt::Key_Return);
+       },
+       "Não encontrado", ""},
+      {"no match",
+       [&] {
+         Digitar("lentilha");
+         TeclaNoCampo(Qt::Key_Return);
+       },
+       "Não encontrado", ""},
+  });
+  EXPECT_TRUE(fJanela->Destaque().isEmpty());
+
+  Digitar("feijao");
+  TeclaNoCampo(Qt::Key_Return);
+  EXPECT_FALSE(fJanela->Destaque().isEmpty());
+  TeclaNoCampo(Qt::Key_Escape);
+  EXPECT_FALSE(Filho<QWidget>("BarraLocalizar")->isVisible());
+  EXPECT_TRUE(fJanela->Destaque().isEmpty());
+  EXPECT_EQ(Situacao(), "");
+}
+
+// Whether an image has a pixel of the highlight's yellow.
+bool TemAmarelo(const QImage& imagem) {
+  for (int y = 0; y < imagem.height(); ++y) {
+    for (int x = 0; x < imagem.width(); ++x) {
+      const QColor cor = imagem.pixelColor(x, y);
+      if (cor.red() > 200 && cor.green() > 180 && cor.blue() < 150) return true;
+    }
+  }
+  return false;
+}
+
+TEST_F(LocalizarTest, TheHighlightIsNeverPrinted) {
+  if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is installed";
+  Abrir("teste_localizar");
+  Ativar();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Filho<QAction>("acImprimir")->isEnabled(); }, 30000));
+  Filho<QAction>("acLocalizar")->trigger();
+  Digitar("feijao");
+  TeclaNoCampo(Qt::Key_Return);
+  ASSERT_EQ(Destacado(), "Feijão carioca");
+  ASSERT_EQ(fJanela->PaginaAtual(), 1);
+  // The screen shows it: the check below would see it.
+  ASSERT_TRUE(TemAmarelo(Filho<QWidget>("FolhaPagina")->grab().toImage()));
+
+  const QString arquivo = QDir(PastaSaida()).filePath("impresso.pdf");
+  ImprimirEm(arquivo);
+  const QString imagem = QDir(PastaSaida()).filePath("pagina1");
+  Poppler("pdftoppm", {"-f", "1", "-l", "1", "-r", "50", "-png", "-singlefile", arquivo, imagem});
+  const QImage pagina(imagem + ".png");
+  ASSERT_FALSE(pagina.isNull());
+  EXPECT_FALSE(TemAmarelo(pagina));
+  EXPECT_TRUE(Poppler("pdftotext", {"-l", "1", arquivo, "-"}).contains("Feijão carioca"));
+}
+
 // The program's own way in: VIS shows the preview until it is closed, and a loading that fails is
 // the program's one error.
 struct CasoPrograma {
