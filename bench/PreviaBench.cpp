@@ -2,8 +2,10 @@
 // how soon page 1 shows against bare libpq reading the rows of page 1 from the fastest plan (the
 // preview's form of the report through a cursor), how soon its last page is there, and what
 // moving to page 10,000 costs (reading the page back from the pages on disk and painting it)
-// against painting that page alone, and against moving to page 1. Needs the demo database reached
-// through libpq's PG* variables; see docs/performance.md.
+// against painting that page alone, and against moving to page 1; and on the preview of 100,000
+// products, what Enter in the find bar costs to reach a match on the last page, against reading
+// every page back once. Needs the demo database reached through libpq's PG* variables; see
+// docs/performance.md.
 #include "bench/ConsultaRelatorio.h"
 #include "bench/Registro.h"
 #include "viewer/JanelaPrevia.h"
@@ -11,11 +13,13 @@
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QLocale>
 #include <QTest>
 #include <algorithm>
@@ -56,12 +60,18 @@ QString RelatorioSemFormaDaPrevia() {
   return caminho;
 }
 
-// The preview of `relatorio` (the shipped stock report by default), shown.
-std::unique_ptr<TJanelaPrevia> AbrirPrevia(const QString& relatorio = kRelatorio) {
+// The preview of `relatorio` (the shipped stock report by default), shown, on the database
+// `banco` (the session's own when empty).
+std::unique_ptr<TJanelaPrevia> AbrirPrevia(const QString& relatorio = kRelatorio,
+                                           const QByteArray& banco = QByteArray()) {
   QStringList pedido = kPedido;
   pedido[1] = relatorio;
+  // The viewer's session takes the database from PGDATABASE as it opens.
+  const QByteArray antes = qgetenv("PGDATABASE");
+  if (!banco.isEmpty()) qputenv("PGDATABASE", banco);
   auto janela =
       std::make_unique<TJanelaPrevia>(std::make_unique<TRelatorioPreparado>(LerPedido(pedido)));
+  qputenv("PGDATABASE", antes);
   janela->show();
   return janela;
 }
@@ -182,20 +192,26 @@ void PreviaUltimaPaginaFormaArquivo(benchmark::State& state) {
   UltimaPagina(state, RelatorioSemFormaDaPrevia());
 }
 
-// Every page laid out, once for the page benchmarks; closed before the application ends.
+// Every page laid out, once for the page benchmarks and once, on the find's database, for the
+// find's; closed before the application ends.
 std::unique_ptr<TJanelaPrevia> gPreviaCarregada;
+std::unique_ptr<TJanelaPrevia> gPreviaLocalizar;
+
+// `previa`, opened on `banco` when not yet, with every page laid out; null when the loading failed.
+TJanelaPrevia* Carregada(std::unique_ptr<TJanelaPrevia>& previa, const QByteArray& banco) {
+  if (!previa) {
+    previa = AbrirPrevia(kRelatorio, banco);
+    const bool pronta = QTest::qWaitFor(
+        [&] { return previa->Carga().Estado() != TCargaPaginas::TEstado::Carregando; }, 3600000);
+    if (!pronta) return nullptr;
+  }
+  const bool concluida = previa->Carga().Estado() == TCargaPaginas::TEstado::Concluida;
+  return concluida ? previa.get() : nullptr;
+}
 
 // The preview with every page laid out; null when the loading failed.
 TJanelaPrevia* PreviaCarregada() {
-  if (!gPreviaCarregada) {
-    gPreviaCarregada = AbrirPrevia();
-    const bool pronta = QTest::qWaitFor(
-        [] { return gPreviaCarregada->Carga().Estado() != TCargaPaginas::TEstado::Carregando; },
-        3600000);
-    if (!pronta) return nullptr;
-  }
-  const bool concluida = gPreviaCarregada->Carga().Estado() == TCargaPaginas::TEstado::Concluida;
-  return concluida ? gPreviaCarregada.get() : nullptr;
+  return Carregada(gPreviaCarregada, QByteArray());
 }
 
 // The loaded preview and, in `alvo`, its page `state.range(0)`, or its last but one when there
@@ -234,6 +250,76 @@ void PreviaPintarPagina(benchmark::State& state) {
   janela->IrParaPagina(alvo);
   for (auto _ : state) Pintar(*janela);
 }
+
+// The preview the find runs in: the database TREVALIS_BENCH_BASE_LOCALIZAR (scripts/bench.sh
+// names the one of 100,000 products), else the session's; null when it did not load.
+TJanelaPrevia* PreviaParaLocalizar(benchmark::State& state) {
+  TJanelaPrevia* janela = Carregada(gPreviaLocalizar, qgetenv("TREVALIS_BENCH_BASE_LOCALIZAR"));
+  if (!janela) {
+    state.SkipWithError("the preview did not load");
+    return nullptr;
+  }
+  state.counters["paginas"] = janela->Carga().Paginas().Quantidade();
+  return janela;
+}
+
+// The find field of `janela` holding `procurado`, on page 1 with no find on, so that Enter starts
+// a new find from the top.
+QLineEdit* ProntaParaLocalizar(TJanelaPrevia& janela, const QString& procurado) {
+  auto* campo = janela.findChild<QLineEdit*>(QStringLiteral("EditLocalizar"));
+  QTest::keyClick(campo, Qt::Key_Escape);  // ends the find before
+  janela.IrParaPagina(1);
+  janela.findChild<QAction*>(QStringLiteral("acLocalizar"))->trigger();
+  campo->setText(procurado);
+  return campo;
+}
+
+// A text of the last page found nowhere before it: the last line's whose find from the top stops
+// on that page; empty when none.
+QString ProcuradoNaUltimaPagina(TJanelaPrevia& janela) {
+  const int ultima = janela.Carga().Paginas().Quantidade() - 1;
+  const TPagina pagina = janela.Carga().Paginas().Pagina(ultima);
+  for (auto item = pagina.itens.rbegin(); item != pagina.itens.rend(); ++item) {
+    if (item->estilo != TEstiloItem::Linha || item->texto.size() < 8) continue;
+    QTest::keyClick(ProntaParaLocalizar(janela, item->texto), Qt::Key_Return);
+    const std::optional<TOcorrencia>& atual = janela.Localizacao().Atual();
+    if (atual && atual->pagina == ultima) return item->texto;
+  }
+  return QString();
+}
+
+// Enter in the find bar to the first match, on the last page, shown: the text of every page
+// searched from the top, the last page read back and painted with the match highlighted.
+void PreviaLocalizarUltimaPagina(benchmark::State& state) {
+  TJanelaPrevia* janela = PreviaParaLocalizar(state);
+  if (!janela) return;
+  static const QString procurado = ProcuradoNaUltimaPagina(*janela);
+  if (procurado.isEmpty()) {
+    state.SkipWithError("no text of the last page is missing from the pages before");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    QLineEdit* campo = ProntaParaLocalizar(*janela, procurado);
+    state.ResumeTiming();
+    QTest::keyClick(campo, Qt::Key_Return);
+    Pintar(*janela);
+  }
+  const std::optional<TOcorrencia>& atual = janela->Localizacao().Atual();
+  if (!atual || atual->pagina + 1 != janela->Carga().Paginas().Quantidade()) {
+    state.SkipWithError("the find did not stop on the last page");
+  }
+}
+
+// Its baseline: every page read back from the page file once.
+void PreviaLerPaginas(benchmark::State& state) {
+  TJanelaPrevia* janela = PreviaParaLocalizar(state);
+  if (!janela) return;
+  const TPaginasGravadas& paginas = janela->Carga().Paginas();
+  for (auto _ : state) {
+    for (int i = 0; i < paginas.Quantidade(); ++i) benchmark::DoNotOptimize(paginas.Pagina(i));
+  }
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -246,6 +332,8 @@ int main(int argc, char** argv) {
   Registrar("PreviaUltimaPagina", PreviaUltimaPagina, benchmark::kMillisecond);
   Registrar("PreviaUltimaPaginaFormaArquivo", PreviaUltimaPaginaFormaArquivo,
             benchmark::kMillisecond);
+  Registrar("PreviaLocalizarUltimaPagina", PreviaLocalizarUltimaPagina, benchmark::kMillisecond);
+  Registrar("PreviaLerPaginas", PreviaLerPaginas, benchmark::kMillisecond);
   using TBenchmark = void (*)(benchmark::State&);
   const std::pair<const char*, TBenchmark> kPaginas[] = {
       {"PreviaPintarPagina", PreviaPintarPagina}, {"PreviaIrParaPagina", PreviaIrParaPagina}};
@@ -260,5 +348,6 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   gPreviaCarregada.reset();
+  gPreviaLocalizar.reset();
   return 0;
 }

@@ -44,6 +44,8 @@ if [ "${1:-}" = --in-cluster ]; then
   done
   TREVALIS_BENCH_BASES+=trevalis_bench
   export TREVALIS_BENCH_BASES
+  # The preview's find runs on the report of 100,000 products (the benchmark database in --quick).
+  if [ "$mode" = full ]; then export TREVALIS_BENCH_BASE_LOCALIZAR=trevalis_bench_100000; fi
   export PGDATABASE=trevalis_bench
   run() {
     "$BENCH_BUILD/bench/trevalis_bench" "${repeat[@]}" \

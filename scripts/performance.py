@@ -65,6 +65,9 @@ GOALS = [
      "PreviaUltimaPaginaFormaArquivo", 2.0, "previa", "previa"),
     ("preview: moving to page 10,000, read from disk and painted (baseline: painting it alone)",
      "PreviaIrParaPagina/10000", "PreviaPintarPagina/10000", None, "previa", "previa"),
+    ("preview of 100,000 products: Enter in the find bar to the first match, on the last page, "
+     "shown (baseline: every page read back from the page file once)",
+     "PreviaLocalizarUltimaPagina", "PreviaLerPaginas", 2.0, "previa", "previa"),
 ]
 
 # Memory figures, reported by a benchmark as counters: (what, benchmark, counter, baseline counter,
@@ -101,6 +104,12 @@ DESCRIPTIONS = [
     ("PreviaIrParaPagina/N", "in the preview with every page laid out, moving to page N (to N and "
      "N + 1 in turn): the page read from the pages on disk and painted"),
     ("PreviaPintarPagina/N", "painting page N, already read, alone"),
+    ("PreviaLocalizarUltimaPagina", "in the preview of all products with every page laid out, on "
+     "page 1, Enter in the find bar with a text of the last page found on no page before it: the "
+     "folded text of every page read from disk and searched, the last page read back and painted "
+     "with the match highlighted"),
+    ("PreviaLerPaginas", "every page of the same preview read back once from the page file "
+     "(`TPaginasGravadas::Pagina`)"),
     ("LeituraPorTFDQuery", "`First`, then `Next` to `Eof` over 1,000,000 rows of `int4` and `text`, "
      "`AsString` of both fields per row"),
     ("LeituraPorLibpq", "the same rows of the same `PGresult`: `PQgetvalue`/`PQgetlength` per cell "
