@@ -274,13 +274,13 @@ QLineEdit* ProntaParaLocalizar(TJanelaPrevia& janela, const QString& procurado) 
   return campo;
 }
 
-// A text of the last page found nowhere before it: the last line's whose find from the top stops
-// on that page; empty when none.
+// A text of the last page found on no page before it: of the texts of its lines, from the last,
+// the first whose find from the top stops on that page; empty when none.
 QString ProcuradoNaUltimaPagina(TJanelaPrevia& janela) {
   const int ultima = janela.Carga().Paginas().Quantidade() - 1;
   const TPagina pagina = janela.Carga().Paginas().Pagina(ultima);
   for (auto item = pagina.itens.rbegin(); item != pagina.itens.rend(); ++item) {
-    if (item->estilo != TEstiloItem::Linha || item->texto.size() < 8) continue;
+    if (item->estilo != TEstiloItem::Linha) continue;
     QTest::keyClick(ProntaParaLocalizar(janela, item->texto), Qt::Key_Return);
     const std::optional<TOcorrencia>& atual = janela.Localizacao().Atual();
     if (atual && atual->pagina == ultima) return item->texto;
