@@ -285,6 +285,8 @@ void TJanelaPrevia::CriarBarraLocalizar() {
   auto* fechar = new QAction(style()->standardIcon(QStyle::SP_DialogCloseButton),
                              QStringLiteral("Fechar"), fBarraLocalizar);
   fechar->setObjectName(QStringLiteral("acFecharLocalizar"));
+  // Wherever the focus is in the window, while the bar shows.
+  fechar->setShortcut(Qt::Key_Escape);
   connect(fechar, &QAction::triggered, this, [this] { FecharLocalizar(); });
   fBarraLocalizar->addAction(fechar);
 }
@@ -464,10 +466,6 @@ bool TJanelaPrevia::eventFilter(QObject* objeto, QEvent* evento) {
     const auto& tecla = *static_cast<QKeyEvent*>(evento);
     if (tecla.key() == Qt::Key_Return || tecla.key() == Qt::Key_Enter) {
       Localizar(!(tecla.modifiers() & Qt::ShiftModifier));
-      return true;
-    }
-    if (tecla.key() == Qt::Key_Escape) {
-      FecharLocalizar();
       return true;
     }
   } else if (objeto == fArea && evento->type() == QEvent::Resize) {

@@ -453,13 +453,23 @@ TEST_F(LocalizarTest, FindsInOrderAsPagesComeWrapsAndIgnoresCaseAndAccents) {
   });
   EXPECT_TRUE(fJanela->Destaque().isEmpty());
 
-  Digitar("feijao");
-  TeclaNoCampo(Qt::Key_Return);
-  EXPECT_FALSE(fJanela->Destaque().isEmpty());
-  TeclaNoCampo(Qt::Key_Escape);
-  EXPECT_FALSE(Filho<QWidget>("BarraLocalizar")->isVisible());
-  EXPECT_TRUE(fJanela->Destaque().isEmpty());
-  EXPECT_EQ(Situacao(), "");
+  // Esc closes the bar and the highlight goes, wherever the focus is.
+  for (const bool noCampo : {true, false}) {
+    SCOPED_TRACE(noCampo ? "esc in the field" : "esc on the page");
+    Tecla(Qt::Key_F, Qt::ControlModifier);
+    Digitar("feijao");
+    TeclaNoCampo(Qt::Key_Return);
+    EXPECT_FALSE(fJanela->Destaque().isEmpty());
+    if (noCampo) {
+      TeclaNoCampo(Qt::Key_Escape);
+    } else {
+      Filho<QScrollArea>("AreaPagina")->setFocus();
+      Tecla(Qt::Key_Escape);
+    }
+    EXPECT_FALSE(Filho<QWidget>("BarraLocalizar")->isVisible());
+    EXPECT_TRUE(fJanela->Destaque().isEmpty());
+    EXPECT_EQ(Situacao(), "");
+  }
 }
 
 // Whether an image has a pixel of the highlight's yellow.
