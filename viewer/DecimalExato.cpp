@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <system_error>
 
 namespace {
 // Beyond this an exponent moves every digit out of any sum's reach; clamping it keeps the
@@ -76,10 +77,38 @@ std::optional<TDecimalExato> TDecimalExato::Ler(std::string_view texto, int esca
   return TDecimalExato(negativo ? -unidades : unidades, escala);
 }
 
+int TDecimalExato::Decimais(std::string_view texto) {
+  const size_t ponto = texto.find('.');
+  const size_t expoente = std::min(texto.find_first_of("eE"), texto.size());
+  long decimais = ponto < expoente ? long(expoente - ponto - 1) : 0;
+  if (expoente < texto.size()) {
+    long valor = 0;
+    const char* fim = texto.data() + texto.size();
+    const char* inicio = texto.data() + expoente + 1;
+    if (inicio < fim && *inicio == '+') ++inicio;
+    if (std::from_chars(inicio, fim, valor).ec == std::errc()) {
+      decimais -= std::clamp(valor, -kExpoenteMaximo, kExpoenteMaximo);
+    }
+  }
+  return int(std::clamp(decimais, 0L, 38L));
+}
+
+std::optional<TDecimalExato::TUnidades> TDecimalExato::NaEscala(int escala) const {
+  TUnidades unidades = fUnidades;
+  for (int i = fEscala; i < escala; ++i) {
+    if (__builtin_mul_overflow(unidades, 10, &unidades)) return std::nullopt;
+  }
+  return unidades;
+}
+
 bool TDecimalExato::Somar(const TDecimalExato& parcela) {
+  const int escala = std::max(fEscala, parcela.fEscala);
+  const std::optional<TUnidades> esta = NaEscala(escala);
+  const std::optional<TUnidades> outra = parcela.NaEscala(escala);
   TUnidades soma;
-  if (__builtin_add_overflow(fUnidades, parcela.fUnidades, &soma)) return false;
+  if (!esta || !outra || __builtin_add_overflow(*esta, *outra, &soma)) return false;
   fUnidades = soma;
+  fEscala = escala;
   return true;
 }
 

@@ -18,8 +18,12 @@ class TDecimalExato {
   // the sums hold.
   static std::optional<TDecimalExato> Ler(std::string_view texto, int escala);
 
-  // Adds a value of the same scale; false, and the sum unchanged, when it would outgrow what it
-  // can hold.
+  // The decimals a number's text has, so that it reads whole ("2.50": 2, "15e-1": 1); at most
+  // 38, the digits that a sum holds.
+  static int Decimais(std::string_view texto);
+
+  // Adds a value, at the larger of the two scales; false, and the sum unchanged, when it would
+  // outgrow what it can hold.
   [[nodiscard]] bool Somar(const TDecimalExato& parcela);
 
   int Escala() const { return fEscala; }
@@ -32,6 +36,8 @@ class TDecimalExato {
  private:
   __extension__ typedef __int128 TUnidades;
   TDecimalExato(TUnidades unidades, int escala) : fUnidades(unidades), fEscala(escala) {}
+  // The units at a larger scale; none when they outgrow what they can hold.
+  std::optional<TUnidades> NaEscala(int escala) const;
 
   TUnidades fUnidades = 0;
   int fEscala = 0;

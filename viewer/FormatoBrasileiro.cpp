@@ -1,5 +1,6 @@
 #include "viewer/FormatoBrasileiro.h"
 
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <string>
 
@@ -20,21 +21,49 @@ QString Numero(const TDecimalExato& valor, bool milhares) {
   return texto;
 }
 
+std::optional<TDecimalExato> Valor(const TColunaDefinicao& coluna, std::string_view texto) {
+  switch (coluna.formato) {
+    case TFormatoColuna::Texto:
+      return std::nullopt;
+    case TFormatoColuna::Inteiro:
+      return TDecimalExato::Ler(texto, TDecimalExato::Decimais(texto));
+    case TFormatoColuna::Decimal:
+      break;
+  }
+  return TDecimalExato::Ler(texto, coluna.decimais);
+}
+
 QString Celula(const TColunaDefinicao& coluna, const TCelula& celula, bool milhares) {
   if (celula.nula) return QString();
-  if (coluna.formato == TFormatoColuna::Decimal) {
-    if (const auto valor = TDecimalExato::Ler(celula.texto, coluna.decimais)) {
-      return Numero(*valor, milhares);
-    }
+  if (const auto valor = Valor(coluna, celula.texto)) {
+    return Numero(*valor, milhares && coluna.formato == TFormatoColuna::Decimal);
   }
   return QString::fromUtf8(celula.texto.data(), qsizetype(celula.texto.size()));
 }
 
+QString NaLargura(const QString& texto, int largura, bool direita, bool cortar) {
+  // Below U+0300 every UTF-16 unit is a character of its own: no combining marks, no surrogates.
+  const bool simples = std::all_of(texto.begin(), texto.end(),
+                                   [](QChar caractere) { return caractere.unicode() < 0x300; });
+  qsizetype caracteres = texto.size();
+  qsizetype fim = texto.size();  // in UTF-16 units, past the last character that fits
+  if (simples) {
+    fim = std::min<qsizetype>(fim, largura);
+  } else {
+    QTextBoundaryFinder limites(QTextBoundaryFinder::Grapheme, texto);
+    caracteres = 0;
+    while (limites.toNextBoundary() >= 0) {
+      if (++caracteres == largura) fim = limites.position();
+    }
+  }
+  if (cortar && caracteres > largura) return texto.left(fim);
+  const QString brancos(std::max<qsizetype>(largura - caracteres, 0), u' ');
+  return direita ? brancos + texto : texto + brancos;
+}
+
 QString Ajustado(const QString& texto, const TColunaDefinicao& coluna) {
-  const QString cortado =
-      coluna.formato == TFormatoColuna::Texto ? texto.left(coluna.largura) : texto;
-  return coluna.alinhamento == TAlinhamento::Direita ? cortado.rightJustified(coluna.largura)
-                                                     : cortado.leftJustified(coluna.largura);
+  return NaLargura(UmaLinha(texto), coluna.largura, coluna.alinhamento == TAlinhamento::Direita,
+                   coluna.formato == TFormatoColuna::Texto);
 }
 
 QString UmaLinha(QString texto) {

@@ -1,6 +1,7 @@
 #include "viewer/MontadorRelatorio.h"
 
 #include "platform/Exception.h"
+#include "viewer/FormatoBrasileiro.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -112,6 +113,8 @@ void MontarRelatorio(TRowStream& linhas, const TVarianteDefinicao& variante,
   TSomas somaGeral(variante.colunas);
   std::string chaveAtual;
   bool grupoAberto = false;
+  // Every format says so the same way, above the overall total of zero.
+  if (!haLinha) saida.Aviso(QStringLiteral("Nenhum registro"));
   for (; haLinha; haLinha = linhas.Next()) {
     if (chave >= 0 && (!grupoAberto || linhas.Value(chave) != chaveAtual)) {
       if (grupoAberto) somaGrupo.Entregar(variante.grupo->rotuloTotal, saida);
@@ -124,8 +127,7 @@ void MontarRelatorio(TRowStream& linhas, const TVarianteDefinicao& variante,
       celulas[i] = TCelula{linhas.Value(indices[i]), linhas.IsNull(indices[i])};
       const TColunaDefinicao& coluna = variante.colunas[qsizetype(i)];
       if (coluna.total && !celulas[i].nula) {
-        const std::optional<TDecimalExato> valor =
-            TDecimalExato::Ler(celulas[i].texto, coluna.decimais);
+        const std::optional<TDecimalExato> valor = formato::Valor(coluna, celulas[i].texto);
         somaGrupo.Somar(i, valor);
         somaGeral.Somar(i, valor);
       }

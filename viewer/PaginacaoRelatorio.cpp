@@ -130,6 +130,7 @@ void TPaginacaoRelatorio::Reservar(int linhas) {
   if (fY + linhas * fAlturaLinha <= fFimCorpo || fY == fInicioCorpo) return;
   EntregarPagina();
   NovaPagina();
+  for (const QString& titulo : fGrupos.Continuados()) TituloGrupo(titulo);
 }
 
 void TPaginacaoRelatorio::Texto(qreal x, qreal largura, const QString& texto, TEstiloItem estilo,
@@ -145,12 +146,17 @@ void TPaginacaoRelatorio::Numero(size_t coluna, const QString& numero, TEstiloIt
        AlinhamentoDe(fColunas[qsizetype(coluna)])});
 }
 
-void TPaginacaoRelatorio::Grupo(const QString& titulo) {
-  // The heading and at least its first line.
-  Reservar(2);
+void TPaginacaoRelatorio::TituloGrupo(const QString& titulo) {
   Texto(fX.front(), fPagina.tamanho.width() - kMargem - fX.front(), titulo, TEstiloItem::Grupo,
         Qt::AlignLeft);
   fY += fAlturaLinha;
+}
+
+void TPaginacaoRelatorio::Grupo(const QString& titulo) {
+  // The heading and at least its first line.
+  Reservar(2);
+  TituloGrupo(titulo);
+  fGrupos.Abrir(titulo);
 }
 
 void TPaginacaoRelatorio::Linha(std::span<const TCelula> celulas) {
@@ -165,13 +171,10 @@ void TPaginacaoRelatorio::Linha(std::span<const TCelula> celulas) {
     }
   }
   fY += fAlturaLinha;
-  ++fLinhas;
 }
 
 void TPaginacaoRelatorio::Total(const QString& rotulo, std::span<const TDecimalExato> somas,
                                 const QString& nota) {
-  // A report without lines has nothing to sum: it says so instead.
-  if (fLinhas == 0) return;
   // The note stays with its total.
   Reservar(nota.isEmpty() ? 1 : 2);
   // The label takes the room of the columns before the first sum.
@@ -185,16 +188,18 @@ void TPaginacaoRelatorio::Total(const QString& rotulo, std::span<const TDecimalE
     Numero(i, formato::Numero(somas[i], true), TEstiloItem::Total);
   }
   fY += fAlturaLinha;
-  if (nota.isEmpty()) return;
-  Texto(fX.front(), fPagina.tamanho.width() - kMargem - fX.front(), nota, TEstiloItem::Linha,
+  if (!nota.isEmpty()) Aviso(nota);
+  // Until here a new page named the group: a total on a page of its own still says whose it is.
+  fGrupos.Fechar();
+}
+
+void TPaginacaoRelatorio::Aviso(const QString& texto) {
+  Reservar(1);
+  Texto(fX.front(), fPagina.tamanho.width() - kMargem - fX.front(), texto, TEstiloItem::Linha,
         Qt::AlignLeft);
   fY += fAlturaLinha;
 }
 
 void TPaginacaoRelatorio::Concluir() {
-  if (fLinhas == 0) {
-    Texto(fX.front(), fPagina.tamanho.width() - kMargem - fX.front(),
-          QStringLiteral("Nenhum registro"), TEstiloItem::Linha, Qt::AlignLeft);
-  }
   EntregarPagina();
 }

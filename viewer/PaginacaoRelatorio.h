@@ -50,8 +50,8 @@ qsizetype ColunasDoRotulo(const QList<TColunaDefinicao>& colunas);
 // columns share the whole printable width in proportion to what their characters need; on every
 // page the header and the column titles; numbers on the right and always whole (one wider than
 // its column is left to the painter to condense), texts on one line and cut with an ellipsis
-// only beyond their column; a group heading never alone at the foot of a page; a report without
-// lines gets "Nenhum registro".
+// only beyond their column; a group heading never alone at the foot of a page, and a page that
+// starts inside groups opens with their headings marked as going on.
 class TPaginacaoRelatorio : public TSaidaRelatorio {
  public:
   explicit TPaginacaoRelatorio(std::function<void(const TPagina&)> paginaPronta);
@@ -62,12 +62,15 @@ class TPaginacaoRelatorio : public TSaidaRelatorio {
   void Linha(std::span<const TCelula> celulas) override;
   void Total(const QString& rotulo, std::span<const TDecimalExato> somas,
              const QString& nota) override;
+  void Aviso(const QString& texto) override;
   void Concluir() override;
 
  private:
   void NovaPagina();
   // Makes room for `linhas` body lines, starting a new page when they do not fit.
   void Reservar(int linhas);
+  // A group heading on the current line; what follows goes below it.
+  void TituloGrupo(const QString& titulo);
   // A text cut to its box, on the current line unless `y` says otherwise.
   void Texto(qreal x, qreal largura, const QString& texto, TEstiloItem estilo,
              Qt::Alignment alinhamento, std::optional<qreal> y = std::nullopt);
@@ -85,5 +88,5 @@ class TPaginacaoRelatorio : public TSaidaRelatorio {
   qreal fInicioCorpo = 0;  // below the column titles
   qreal fFimCorpo = 0;     // above the footer
   qreal fAlturaLinha = 0;
-  qint64 fLinhas = 0;
+  TGruposAbertos fGrupos;
 };

@@ -58,5 +58,9 @@ void TSaidaCsv::Total(const QString& rotulo, std::span<const TDecimalExato> soma
     campos.append(fColunas[qsizetype(i)].total ? formato::Numero(somas[i], false) : QString());
   }
   Registro(campos);
-  if (!nota.isEmpty()) Registro({ComoTexto(nota)});
+  if (!nota.isEmpty()) Aviso(nota);
+}
+
+void TSaidaCsv::Aviso(const QString& texto) {
+  Registro({ComoTexto(texto)});
 }

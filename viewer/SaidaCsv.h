@@ -15,6 +15,7 @@ class TSaidaCsv : public TSaidaArquivo {
   void Linha(std::span<const TCelula> celulas) override;
   void Total(const QString& rotulo, std::span<const TDecimalExato> somas,
              const QString& nota) override;
+  void Aviso(const QString& texto) override;
 
  private:
   void Registro(const QStringList& campos);

@@ -223,13 +223,24 @@ void TSaidaDocx::FecharDocumento() {
   Conferir(zipCloseFileInZip(fZip));
 }
 
-void TSaidaDocx::Celula(QByteArrayView texto, bool direita, bool negrito, qsizetype colunas) {
+void TSaidaDocx::AbrirLinha() {
+  // A row is never split between two pages.
+  fBuffer += "<w:tr><w:trPr><w:cantSplit/></w:trPr>";
+}
+
+void TSaidaDocx::Celula(QByteArrayView texto, bool direita, bool negrito, qsizetype colunas,
+                        bool comAProxima) {
   fBuffer += "<w:tc>";
   if (colunas > 1) {
     fBuffer += "<w:tcPr><w:gridSpan w:val=\"" + QByteArray::number(colunas) + "\"/></w:tcPr>";
   }
   fBuffer += "<w:p>";
-  if (direita) fBuffer += "<w:pPr><w:jc w:val=\"right\"/></w:pPr>";
+  if (direita || comAProxima) {
+    fBuffer += "<w:pPr>";
+    if (comAProxima) fBuffer += "<w:keepNext/>";
+    if (direita) fBuffer += "<w:jc w:val=\"right\"/>";
+    fBuffer += "</w:pPr>";
+  }
   if (!texto.isEmpty()) AcrescentarRun(fBuffer, texto, negrito);
   fBuffer += "</w:p></w:tc>";
 }
@@ -272,7 +283,7 @@ void TSaidaDocx::Iniciar(const TCabecalhoRelatorio& cabecalho,
     Escrever("<w:gridCol w:w=\"" + QByteArray::number(Vigesimos(largura)) + "\"/>");
   }
   // The column titles, repeated by the word processor at the top of every page.
-  Escrever("</w:tblGrid><w:tr><w:trPr><w:tblHeader/></w:trPr>");
+  Escrever("</w:tblGrid><w:tr><w:trPr><w:cantSplit/><w:tblHeader/></w:trPr>");
   for (const TColunaDefinicao& coluna : colunas) {
     Celula(coluna.titulo.toUtf8(), coluna.alinhamento == TAlinhamento::Direita, true);
   }
@@ -280,13 +291,14 @@ void TSaidaDocx::Iniciar(const TCabecalhoRelatorio& cabecalho,
 }
 
 void TSaidaDocx::Grupo(const QString& titulo) {
-  fBuffer += "<w:tr>";
-  Celula(titulo.toUtf8(), false, true, fColunas.size());
+  // The word processor breaks the pages: the heading goes to the page of its first line.
+  AbrirLinha();
+  Celula(titulo.toUtf8(), false, true, fColunas.size(), true);
   Escrever("</w:tr>");
 }
 
 void TSaidaDocx::Linha(std::span<const TCelula> celulas) {
-  fBuffer += "<w:tr>";
+  AbrirLinha();
   for (size_t i = 0; i < celulas.size(); ++i) {
     const TColunaDefinicao& coluna = fColunas[qsizetype(i)];
     Celula(formato::Celula(coluna, celulas[i], true).toUtf8(),
@@ -297,7 +309,7 @@ void TSaidaDocx::Linha(std::span<const TCelula> celulas) {
 
 void TSaidaDocx::Total(const QString& rotulo, std::span<const TDecimalExato> somas,
                        const QString& nota) {
-  fBuffer += "<w:tr>";
+  AbrirLinha();
   // The label spans the columns before the first sum, as on the pages.
   Celula(rotulo.toUtf8(), false, true, fColunasRotulo);
   for (size_t i = size_t(fColunasRotulo); i < somas.size(); ++i) {
@@ -306,11 +318,13 @@ void TSaidaDocx::Total(const QString& rotulo, std::span<const TDecimalExato> som
            coluna.alinhamento == TAlinhamento::Direita, true);
   }
   Escrever("</w:tr>");
-  if (!nota.isEmpty()) {
-    fBuffer += "<w:tr>";
-    Celula(nota.toUtf8(), false, false, fColunas.size());
-    Escrever("</w:tr>");
-  }
+  if (!nota.isEmpty()) Aviso(nota);
+}
+
+void TSaidaDocx::Aviso(const QString& texto) {
+  AbrirLinha();
+  Celula(texto.toUtf8(), false, false, fColunas.size());
+  Escrever("</w:tr>");
 }
 
 void TSaidaDocx::Concluir() {

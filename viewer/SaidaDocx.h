@@ -7,7 +7,8 @@
 #include <QString>
 
 // A Word document (.docx): the title and the header lines, then one table whose column titles
-// repeat at the top of every page, with group headings, lines and totals as rows; A4 turned as
+// repeat at the top of every page, with group headings, lines and totals as rows (a row never
+// split across pages, a group heading kept on the page of its first line); A4 turned as
 // the pages turn it, and "Página N de M" in the footer through Word's page fields, so the word
 // processor numbers the pages it lays out. The document's XML goes through a small buffer
 // straight into its deflate stream inside the package (minizip), so a report of any length
@@ -25,6 +26,7 @@ class TSaidaDocx : public TSaidaRelatorio {
   void Linha(std::span<const TCelula> celulas) override;
   void Total(const QString& rotulo, std::span<const TDecimalExato> somas,
              const QString& nota) override;
+  void Aviso(const QString& texto) override;
   void Concluir() override;
 
  private:
@@ -35,9 +37,12 @@ class TSaidaDocx : public TSaidaRelatorio {
   void Escrever(QByteArrayView xml);
   void Descarregar();
   void FecharDocumento();
+  // A row of the report's body, into the buffer.
+  void AbrirLinha();
   // One cell of the current row, `colunas` wide, into the buffer; each row ends through Escrever,
-  // which sends the buffer on once it is full.
-  void Celula(QByteArrayView texto, bool direita, bool negrito, qsizetype colunas = 1);
+  // which sends the buffer on once it is full. `comAProxima` keeps the row on the next one's page.
+  void Celula(QByteArrayView texto, bool direita, bool negrito, qsizetype colunas = 1,
+              bool comAProxima = false);
   void Conferir(int erro) const;
 
   QString fArquivo;

@@ -64,7 +64,11 @@ void TSaidaHtml::Total(const QString& rotulo, std::span<const TDecimalExato> som
     linha += Celula(QStringLiteral("td"), texto, coluna);
   }
   Escrever(linha + QStringLiteral("</tr>\n"));
-  if (!nota.isEmpty()) LinhaInteira(QStringLiteral("nota"), QStringLiteral("td"), nota);
+  if (!nota.isEmpty()) Aviso(nota);
+}
+
+void TSaidaHtml::Aviso(const QString& texto) {
+  LinhaInteira(QStringLiteral("nota"), QStringLiteral("td"), texto);
 }
 
 void TSaidaHtml::Concluir() {

@@ -14,6 +14,7 @@ class TSaidaHtml : public TSaidaArquivo {
   void Linha(std::span<const TCelula> celulas) override;
   void Total(const QString& rotulo, std::span<const TDecimalExato> somas,
              const QString& nota) override;
+  void Aviso(const QString& texto) override;
   void Concluir() override;
 
  private:

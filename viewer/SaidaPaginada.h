@@ -22,6 +22,7 @@ class TSaidaPaginada : public TSaidaRelatorio {
              const QString& nota) override {
     fPaginacao.Total(rotulo, somas, nota);
   }
+  void Aviso(const QString& texto) override { fPaginacao.Aviso(texto); }
   void Concluir() override;
 
  private:

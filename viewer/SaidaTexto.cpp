@@ -53,11 +53,15 @@ void TSaidaTexto::Total(const QString& rotulo, std::span<const TDecimalExato> so
       continue;
     }
     if (linha.isEmpty())
-      linha = rotulo.left(espacoRotulo - 1).leftJustified(espacoRotulo);
+      linha = formato::NaLargura(formato::UmaLinha(rotulo), espacoRotulo - 1, false, true) + u' ';
     else
       linha += u' ';
     linha += formato::Ajustado(coluna.total ? formato::Numero(somas[i], true) : QString(), coluna);
   }
   EscreverLinha(linha.isEmpty() ? rotulo : linha);
-  if (!nota.isEmpty()) EscreverLinha(nota);
+  if (!nota.isEmpty()) Aviso(nota);
+}
+
+void TSaidaTexto::Aviso(const QString& texto) {
+  EscreverLinha(texto);
 }

@@ -14,13 +14,14 @@
 static_assert(TSaidaXlsx::kLinhasPorPlanilha == LXW_ROW_MAX);
 
 namespace {
-// Excel's format code for a column: it shows the reader's own separators, which for Brazilians
-// are the comma for decimals and the point for thousands.
+// Excel's format code for a column at its decimals (for a whole number's column, those of a value
+// that has them, shown as the other formats show them): it shows the reader's own separators,
+// which for Brazilians are the comma for decimals and the point for thousands.
 QByteArray CodigoFormato(const TColunaDefinicao& coluna) {
-  if (coluna.formato == TFormatoColuna::Decimal) {
-    return coluna.decimais == 0 ? QByteArray("#,##0") : "#,##0." + QByteArray(coluna.decimais, '0');
-  }
-  return coluna.formato == TFormatoColuna::Inteiro ? QByteArray("0") : QByteArray("@");
+  const QByteArray decimais =
+      coluna.decimais == 0 ? QByteArray() : "." + QByteArray(coluna.decimais, '0');
+  if (coluna.formato == TFormatoColuna::Decimal) return "#,##0" + decimais;
+  return coluna.formato == TFormatoColuna::Inteiro ? "0" + decimais : QByteArray("@");
 }
 
 // Closes the workbook, which writes the file. libxlsxwriter prints its errors on standard error
@@ -84,6 +85,19 @@ void TSaidaXlsx::Texto(int coluna, const QString& texto, lxw_format* formato) {
   Conferir(worksheet_write_string(fPlanilha, fLinha, lxw_col_t(coluna), fTexto.c_str(), formato));
 }
 
+lxw_format* TSaidaXlsx::FormatoNumero(size_t coluna, int escala, bool negrito) {
+  if (escala == fColunas[qsizetype(coluna)].decimais) {
+    return (negrito ? fFormatosTotal : fFormatos)[coluna];
+  }
+  lxw_format*& formato = fFormatosEscala[{coluna, escala, negrito}];
+  if (!formato) {
+    TColunaDefinicao definicao = fColunas[qsizetype(coluna)];
+    definicao.decimais = escala;
+    formato = Formato(fPasta, definicao, negrito);
+  }
+  return formato;
+}
+
 void TSaidaXlsx::Iniciar(const TCabecalhoRelatorio& cabecalho,
                          const QList<TColunaDefinicao>& colunas) {
   fColunas = colunas;
@@ -112,8 +126,8 @@ void TSaidaXlsx::Titulos() {
   ++fLinha;
 }
 
-void TSaidaXlsx::ProximaLinha() {
-  if (fLinha < fLinhasPorPlanilha) return;
+void TSaidaXlsx::ProximaLinha(uint32_t linhas) {
+  if (fLinha + linhas <= fLinhasPorPlanilha) return;
   ++fPlanilhas;
   const QByteArray nome = QStringLiteral("Relatório (%1)").arg(fPlanilhas).toUtf8();
   fPlanilha = workbook_add_worksheet(fPasta, nome.constData());
@@ -122,12 +136,18 @@ void TSaidaXlsx::ProximaLinha() {
   }
   fLinha = 0;
   Titulos();
+  for (const QString& titulo : fGrupos.Continuados()) {
+    Texto(0, titulo, fNegrito);
+    ++fLinha;
+  }
 }
 
 void TSaidaXlsx::Grupo(const QString& titulo) {
-  ProximaLinha();
+  // The heading and its first line.
+  ProximaLinha(2);
   Texto(0, titulo, fNegrito);
   ++fLinha;
+  fGrupos.Abrir(titulo);
 }
 
 void TSaidaXlsx::Linha(std::span<const TCelula> celulas) {
@@ -136,12 +156,9 @@ void TSaidaXlsx::Linha(std::span<const TCelula> celulas) {
     const TCelula& celula = celulas[i];
     if (celula.nula) continue;
     const TColunaDefinicao& coluna = fColunas[qsizetype(i)];
-    const std::optional<TDecimalExato> numero =
-        coluna.formato == TFormatoColuna::Texto ? std::nullopt
-                                                : TDecimalExato::Ler(celula.texto, coluna.decimais);
-    if (numero) {
+    if (const std::optional<TDecimalExato> numero = formato::Valor(coluna, celula.texto)) {
       Conferir(worksheet_write_number(fPlanilha, fLinha, lxw_col_t(i), numero->Aproximado(),
-                                      fFormatos[i]));
+                                      FormatoNumero(i, numero->Escala(), false)));
     } else {
       // Texts, and values that are no finite number (NaN, Infinity), which no number cell holds.
       // The server's text is NUL-terminated: it goes as it stands.
@@ -159,12 +176,16 @@ void TSaidaXlsx::Total(const QString& rotulo, std::span<const TDecimalExato> som
   for (size_t i = 0; i < somas.size(); ++i) {
     if (!fColunas[qsizetype(i)].total) continue;
     Conferir(worksheet_write_number(fPlanilha, fLinha, lxw_col_t(i), somas[i].Aproximado(),
-                                    fFormatosTotal[i]));
+                                    FormatoNumero(i, somas[i].Escala(), true)));
   }
   ++fLinha;
-  if (nota.isEmpty()) return;
+  if (!nota.isEmpty()) Aviso(nota);
+  fGrupos.Fechar();
+}
+
+void TSaidaXlsx::Aviso(const QString& texto) {
   ProximaLinha();
-  Texto(0, nota, nullptr);
+  Texto(0, texto, nullptr);
   ++fLinha;
 }
 

@@ -5,7 +5,9 @@
   titulo <title>                              the document's title property
   p <text>                                    each paragraph before the table
   titulos <cells>                             a table row repeated at the top of every page
+  junto <cells>                               a row kept on the page of the next one
   linha <cells>                               any other table row
+  divisiveis <n>                              how many rows a page break may split
   rodape <text>                               the footer, a field shown as {PAGE}, {NUMPAGES}
 
 Cells are joined by "|", a cell spanning several columns once; a right-aligned cell begins
@@ -33,7 +35,14 @@ def linha(row):
     # whole table again for every row.
     celulas = [_Cell(tc, row.table) for tc in row._tr.tc_lst]
     repetida = row._tr.trPr is not None and row._tr.trPr.find(qn("w:tblHeader")) is not None
-    return ("titulos" if repetida else "linha") + " " + "|".join(celula(c) for c in celulas)
+    paragrafos = [p for c in celulas for p in c.paragraphs]
+    junto = paragrafos and all(p.paragraph_format.keep_with_next for p in paragrafos)
+    tipo = "titulos" if repetida else "junto" if junto else "linha"
+    return tipo + " " + "|".join(celula(c) for c in celulas)
+
+
+def divisivel(row):
+    return row._tr.trPr is None or row._tr.trPr.find(qn("w:cantSplit")) is None
 
 
 def rodape(paragrafo):
@@ -60,8 +69,11 @@ for elemento in corpo:
         print("p", Paragraph(elemento, documento).text)
     elif elemento.tag == qn("w:tbl"):
         break
+divisiveis = 0
 for tabela in documento.tables:
     for row in tabela.rows:
         print(linha(row))
+        divisiveis += divisivel(row)
+print("divisiveis", divisiveis)
 for paragrafo in secao.footer.paragraphs:
     print("rodape", rodape(paragrafo))

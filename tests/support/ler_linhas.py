@@ -2,7 +2,8 @@
 """Prints the lines of a report file as another program reads them: each row's non-empty cells
 joined by a blank, one row a line. FORMAT is csv (python's csv module, semicolons), html (its
 html.parser: each heading, paragraph and table row) or xlsx (openpyxl, which refuses a malformed
-cell; numbers as python writes them, whole ones without ".0").
+cell; numbers as python writes them, whole ones without ".0"). Arguments: FORMAT FILE [SHEET],
+the workbook's sheet by its number from 1 (the active one when not given).
 """
 import csv
 import html.parser
@@ -58,5 +59,7 @@ elif formato == "html":
 else:
     import openpyxl
 
-    for registro in openpyxl.load_workbook(arquivo, read_only=True).active.iter_rows(values_only=True):
+    pasta = openpyxl.load_workbook(arquivo, read_only=True)
+    planilha = pasta.worksheets[int(sys.argv[3]) - 1] if len(sys.argv) > 3 else pasta.active
+    for registro in planilha.iter_rows(values_only=True):
         print(linha(numero_ou_texto(valor) for valor in registro))

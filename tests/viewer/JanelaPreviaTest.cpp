@@ -30,10 +30,13 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QWheelEvent>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 QString Relatorio(const QString& nome) {
@@ -122,6 +125,57 @@ TEST_F(JanelaPreviaTest, ALandscapeReportShowsLandscapePages) {
   QWidget* folha = Filho<QWidget>("FolhaPagina");
   EXPECT_GT(folha->width(), folha->height());
 }
+
+// What a page of the preview shows below its column titles, line by line, left to right.
+QStringList CorpoDaPagina(const TPagina& pagina) {
+  std::vector<const TItemPagina*> itens;
+  for (const TItemPagina& item : pagina.itens) {
+    if (item.estilo == TEstiloItem::Grupo || item.estilo == TEstiloItem::Linha ||
+        item.estilo == TEstiloItem::Total) {
+      itens.push_back(&item);
+    }
+  }
+  std::stable_sort(itens.begin(), itens.end(), [](const auto* a, const auto* b) {
+    return std::pair(a->caixa.top(), a->caixa.left()) < std::pair(b->caixa.top(), b->caixa.left());
+  });
+  QStringList textos;
+  for (const TItemPagina* item : itens) textos.append(item->texto);
+  return textos;
+}
+
+// The preview's pages begin as the PDF's: a page inside a group opens with its heading marked as
+// going on, and a report without lines says so above its total.
+struct CasoCorpo {
+  const char* relatorio;
+  int pagina;  // from 0
+  QStringList inicio;
+};
+void PrintTo(const CasoCorpo& caso, std::ostream* os) {
+  *os << caso.relatorio;
+}
+
+class CorpoPreviaTest : public JanelaPreviaTest, public ::testing::WithParamInterface<CasoCorpo> {};
+
+TEST_P(CorpoPreviaTest, PagesBeginAsTheFilesDo) {
+  Abrir(GetParam().relatorio);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return fJanela->Carga().Estado() != TCargaPaginas::TEstado::Carregando; }, 60000));
+  ASSERT_EQ(fJanela->Carga().Estado(), TCargaPaginas::TEstado::Concluida);
+  ASSERT_GT(Paginas(), GetParam().pagina);
+  const QStringList corpo = CorpoDaPagina(fJanela->Carga().Paginas().Pagina(GetParam().pagina));
+  EXPECT_EQ(corpo.mid(0, GetParam().inicio.size()), GetParam().inicio)
+      << corpo.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, CorpoPreviaTest,
+    ::testing::Values(
+        CasoCorpo{"teste_grupo_longo", 0, {"Fornecedor: 12 - ATACADO BOM PRECO"}},
+        CasoCorpo{"teste_grupo_longo", 1, {"Fornecedor: 12 - ATACADO BOM PRECO (continuação)"}},
+        CasoCorpo{"teste_sem_linhas", 0, {"Nenhum registro", "Total geral", "0,000"}}),
+    [](const auto& info) {
+      return std::string(info.param.relatorio) + "_page_" + std::to_string(info.param.pagina + 1);
+    });
 
 // One step of the user's and the page it leads to; 0 stands for the last page.
 struct PassoNavegacao {

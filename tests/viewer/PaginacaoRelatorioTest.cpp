@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -44,6 +46,7 @@ class Relatorio {
     fSaida.Linha(celulas);
   }
   void Grupo(const QString& titulo) { fSaida.Grupo(titulo); }
+  void Aviso(const QString& texto) { fSaida.Aviso(texto); }
   void Total(const QString& rotulo, const std::string& soma = "12.5") {
     const TDecimalExato somas[] = {TDecimalExato(), TDecimalExato(), *TDecimalExato::Ler(soma, 3)};
     fSaida.Total(rotulo, somas, QString());
@@ -151,14 +154,121 @@ TEST_P(GrupoNoPeTest, AGroupHeadingNeverSitsAloneAtTheFootOfAPage) {
 INSTANTIATE_TEST_SUITE_P(Casos, GrupoNoPeTest,
                          ::testing::Values(CasoGrupo{0}, CasoGrupo{1}, CasoGrupo{2}, CasoGrupo{3}));
 
-TEST(PaginacaoRelatorioTest, AReportWithoutLinesIsOnePageSayingSoWithItsFilters) {
+// The leftmost text of each line of a page's body, top to bottom, as the preview shows it.
+QStringList Corpo(const TPagina& pagina) {
+  std::vector<const TItemPagina*> primeiros;
+  for (const TItemPagina& item : pagina.itens) {
+    if (item.estilo != TEstiloItem::Grupo && item.estilo != TEstiloItem::Linha &&
+        item.estilo != TEstiloItem::Total) {
+      continue;
+    }
+    auto mesma = std::find_if(primeiros.begin(), primeiros.end(), [&](const TItemPagina* outro) {
+      return outro->caixa.top() == item.caixa.top();
+    });
+    if (mesma == primeiros.end()) {
+      primeiros.push_back(&item);
+    } else if (item.caixa.left() < (*mesma)->caixa.left()) {
+      *mesma = &item;
+    }
+  }
+  std::stable_sort(primeiros.begin(), primeiros.end(),
+                   [](const auto* a, const auto* b) { return a->caixa.top() < b->caixa.top(); });
+  QStringList textos;
+  for (const TItemPagina* item : primeiros) textos.append(item->texto);
+  return textos;
+}
+
+// A report fed by hand whose first page fills up inside its groups (or just after one), and how
+// the second page begins.
+struct CasoContinua {
+  const char* nome;
+  std::function<void(Paginas&, int porPagina)> alimentar;
+  QStringList inicioSegunda;
+};
+void PrintTo(const CasoContinua& caso, std::ostream* os) {
+  *os << caso.nome;
+}
+
+class GrupoContinuaTest : public ::testing::TestWithParam<CasoContinua> {};
+
+TEST_P(GrupoContinuaTest, APageThatStartsInsideAGroupRepeatsItsHeadingAsContinued) {
+  const int porPagina = LinhasPorPagina();
   Paginas paginas;
-  paginas.Total("Total geral");
+  GetParam().alimentar(paginas, porPagina);
+  const std::vector<TPagina>& feitas = paginas.Concluir();
+  ASSERT_GE(feitas.size(), 2u);
+  const QStringList corpo = Corpo(feitas[1]);
+  EXPECT_EQ(corpo.mid(0, GetParam().inicioSegunda.size()), GetParam().inicioSegunda)
+      << corpo.join(u'\n').toStdString();
+}
+
+const QString kDez = "Fornecedor: 10 - Fornecedor Dez";
+const QString kDezContinua = "Fornecedor: 10 - Fornecedor Dez (continuação)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, GrupoContinuaTest,
+    ::testing::Values(
+        CasoContinua{"lines_go_on",
+                     [](Paginas& paginas, int porPagina) {
+                       paginas.Grupo(kDez);
+                       for (int i = 0; i < porPagina + 5; ++i) paginas.Linha();
+                       paginas.Total("Total do fornecedor");
+                       paginas.Total("Total geral");
+                     },
+                     {kDezContinua, "100", "100"}},
+        // The heading and every line fill the first page: the total still names its group.
+        CasoContinua{"only_its_total_goes_on",
+                     [](Paginas& paginas, int porPagina) {
+                       paginas.Grupo(kDez);
+                       for (int i = 0; i < porPagina - 1; ++i) paginas.Linha();
+                       paginas.Total("Total do fornecedor");
+                       paginas.Total("Total geral");
+                     },
+                     {kDezContinua, "Total do fornecedor", "Total geral"}},
+        // A group closed on the first page: the second starts with the next one, not continued.
+        CasoContinua{
+            "next_group_starts_the_page",
+            [](Paginas& paginas, int porPagina) {
+              paginas.Grupo(kDez);
+              for (int i = 0; i < porPagina - 2; ++i) paginas.Linha();
+              paginas.Total("Total do fornecedor");
+              paginas.Grupo("Fornecedor: 20 - Fornecedor Vinte");
+              paginas.Linha();
+              paginas.Total("Total do fornecedor");
+              paginas.Total("Total geral");
+            },
+            {"Fornecedor: 20 - Fornecedor Vinte", "100", "Total do fornecedor", "Total geral"}},
+        // The overall total after every group closed names none.
+        CasoContinua{"overall_total_alone",
+                     [](Paginas& paginas, int porPagina) {
+                       paginas.Grupo(kDez);
+                       for (int i = 0; i < porPagina - 2; ++i) paginas.Linha();
+                       paginas.Total("Total do fornecedor");
+                       paginas.Total("Total geral");
+                     },
+                     {"Total geral"}},
+        // Groups inside groups: every open heading, the outermost first.
+        CasoContinua{"nested_groups",
+                     [](Paginas& paginas, int porPagina) {
+                       paginas.Grupo(kDez);
+                       paginas.Grupo("Marca: 1 - Marca A");
+                       for (int i = 0; i < porPagina; ++i) paginas.Linha();
+                       paginas.Total("Total da marca");
+                       paginas.Total("Total do fornecedor");
+                       paginas.Total("Total geral");
+                     },
+                     {kDezContinua, "Marca: 1 - Marca A (continuação)", "100"}}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+TEST(PaginacaoRelatorioTest, AReportWithoutLinesIsOnePageSayingSoWithItsFiltersAndTotal) {
+  Paginas paginas;
+  paginas.Aviso("Nenhum registro");
+  paginas.Total("Total geral", "0");
   const std::vector<TPagina>& feitas = paginas.Concluir();
   ASSERT_EQ(feitas.size(), 1u);
-  EXPECT_TRUE(Tem(feitas[0], "Nenhum registro"));
   EXPECT_TRUE(Tem(feitas[0], "Fornecedor: 10 - Fornecedor Dez"));
-  EXPECT_TRUE(Itens(feitas[0], TEstiloItem::Total).empty());
+  EXPECT_EQ(Corpo(feitas[0]), QStringList({"Nenhum registro", "Total geral"}));
+  EXPECT_TRUE(Tem(feitas[0], "0,000"));
 }
 
 TEST(PaginacaoRelatorioTest, ALongDescriptionIsCutInsideItsColumn) {

@@ -21,10 +21,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -175,6 +177,7 @@ class VisualizadorTest : public ::testing::Test {
       texto = Poppler("pdftotext", {"-layout", caminho, "-"});
     } else if (formato == "DOCX") {
       for (const QString& item : LerDocx(caminho)) {
+        if (item.startsWith("divisiveis ")) continue;
         QStringList celulas = item.section(u' ', 1).split(u'|');
         for (QString& celula : celulas) {
           if (celula.startsWith(u'>')) celula.remove(0, 1);
@@ -398,8 +401,10 @@ TEST_P(DocxTest, ReadsBackAsCountedByHand) {
   if (estoque) {
     EXPECT_TRUE(lido.contains("p Usuário: 7"));
   }
-  EXPECT_EQ(lido.filter(QRegularExpression("^(titulos|linha) ")), caso.linhas)
+  EXPECT_EQ(lido.filter(QRegularExpression("^(titulos|junto|linha) ")), caso.linhas)
       << lido.join(u'\n').toStdString();
+  // No row is split across two pages.
+  EXPECT_TRUE(lido.contains("divisiveis 0"));
   EXPECT_EQ(lido.last(), "rodape Página {PAGE} de {NUMPAGES}");
 }
 
@@ -423,9 +428,9 @@ INSTANTIATE_TEST_SUITE_P(
             {"P_AGRUP=1"},
             "Posição de Estoque",
             kRetrato,
-            {kTitulosEstoque, "linha Fornecedor: 10 - Fornecedor Dez", "linha >100|Arroz|>12,500",
+            {kTitulosEstoque, "junto Fornecedor: 10 - Fornecedor Dez", "linha >100|Arroz|>12,500",
              "linha >200|Feijão|>0,000", "linha Total do fornecedor|>12,500",
-             "linha Fornecedor: 20 - Fornecedor; \"Vinte\"", "linha >300|Café|>-0,750",
+             "junto Fornecedor: 20 - Fornecedor; \"Vinte\"", "linha >300|Café|>-0,750",
              "linha >400|Sal|>0,000", "linha Total do fornecedor|>-0,750",
              "linha Total geral|>11,750"}},
         CasoDocx{"by_product_a_product_without_movement_with_empty_cells",
@@ -433,12 +438,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {"P_AGRUP=2"},
                  "Posição de Estoque",
                  kRetrato,
-                 {"titulos >Empresa|Nome da empresa|>Quantidade", "linha Produto: 100 - Arroz",
+                 {"titulos >Empresa|Nome da empresa|>Quantidade", "junto Produto: 100 - Arroz",
                   "linha >1|Empresa Um|>7,000", "linha >2|Empresa Dois|>5,500",
-                  "linha Total do produto|>12,500", "linha Produto: 300 - Café",
+                  "linha Total do produto|>12,500", "junto Produto: 300 - Café",
                   "linha >2|Empresa Dois|>-0,750", "linha Total do produto|>-0,750",
-                  "linha Produto: 200 - Feijão", "linha >1|Empresa Um|>0,000",
-                  "linha Total do produto|>0,000", "linha Produto: 400 - Sal", "linha >||>0,000",
+                  "junto Produto: 200 - Feijão", "linha >1|Empresa Um|>0,000",
+                  "linha Total do produto|>0,000", "junto Produto: 400 - Sal", "linha >||>0,000",
                   "linha Total do produto|>0,000", "linha Total geral|>11,750"}},
         // Markup, accents, a control character, a NULL and an empty description, a tab and a
         // line break, thousands.
@@ -857,6 +862,130 @@ INSTANTIATE_TEST_SUITE_P(
                                    "4 @SOMA(A1) -Infinity", "5 +55 11 1.25", "Total do grupo 1.251",
                                    kForaDois, "Total geral 3.751", kForaTres}}),
     [](const auto& info) { return std::string(info.param.formato); });
+
+// A report without lines reads the same in every format: it says so, above a total of zero.
+class SemLinhasTest : public VisualizadorTest, public ::testing::WithParamInterface<CasoFormato> {};
+
+TEST_P(SemLinhasTest, SaysSoAboveATotalOfZero) {
+  const QString formato = QString::fromLatin1(GetParam().formato);
+  const Execucao execucao = Rodar({"Zelmora", Relatorio("teste_sem_linhas"), formato, "N"});
+  ASSERT_EQ(execucao.codigo, 0) << execucao.erro.toStdString();
+  QStringList corpo = LinhasLidas(formato, execucao.saida.trimmed());
+  corpo = corpo.mid(corpo.indexOf(QRegularExpression("^Código Descrição Quantidade$")) + 1);
+  corpo.removeIf([](const QString& linha) {
+    return linha.isEmpty() || linha.startsWith("Página") || linha.startsWith("-----");
+  });
+  EXPECT_EQ(corpo, GetParam().linhas) << corpo.join(u'\n').toStdString();
+}
+
+const QStringList kSemLinhas = {"Nenhum registro", "Total geral 0,000"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Formatos, SemLinhasTest,
+    ::testing::Values(CasoFormato{"PDF", kSemLinhas}, CasoFormato{"TXT", kSemLinhas},
+                      CasoFormato{"HTML", kSemLinhas}, CasoFormato{"DOCX", kSemLinhas},
+                      CasoFormato{"CSV", kSemLinhas},
+                      CasoFormato{"XLS", {"Nenhum registro", "Total geral 0"}}),
+    [](const auto& info) { return std::string(info.param.formato); });
+
+// A whole number's column holding fractions shows them as the server sent them, and sums them,
+// in every format.
+class InteiroComFracaoTest : public VisualizadorTest,
+                             public ::testing::WithParamInterface<CasoFormato> {
+ protected:
+  // The workbook as LibreOffice shows it, in its CSV of the cells as shown (its locale without
+  // ours: points for decimals); empty when LibreOffice is not installed.
+  QStringList ComoLibreOfficeMostra(const QString& planilha) {
+    if (QStandardPaths::findExecutable("soffice").isEmpty()) return {};
+    const QTemporaryDir saida;
+    QProcess soffice;
+    soffice.setProcessEnvironment(AmbienteSemTela());
+    // Commas, quotes, UTF-8.
+    soffice.start("soffice",
+                  {"--headless", "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76",
+                   "--outdir", saida.path(), planilha});
+    EXPECT_TRUE(soffice.waitForFinished(180000));
+    const QString csv = saida.filePath(QFileInfo(planilha).completeBaseName() + ".csv");
+    return QString::fromUtf8(Conteudo(csv)).split(u'\n');
+  }
+};
+
+TEST_P(InteiroComFracaoTest, ShownAndSummedWithTheirDecimals) {
+  const QString formato = QString::fromLatin1(GetParam().formato);
+  const Execucao execucao = Rodar({"Zelmora", Relatorio("teste_inteiro_fracao"), formato, "N"});
+  ASSERT_EQ(execucao.codigo, 0) << execucao.erro.toStdString();
+  const QString arquivo = execucao.saida.trimmed();
+  EXPECT_TRUE(NaOrdem(LinhasLidas(formato, arquivo), GetParam().linhas));
+  if (formato != "XLS") return;
+  const QStringList mostradas = ComoLibreOfficeMostra(arquivo);
+  if (mostradas.isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
+  for (const char* esperada : {"2,Feijão,2.5", "3,Café,1234.25", "Total geral,,1248.75"}) {
+    EXPECT_TRUE(mostradas.contains(QString::fromUtf8(esperada)))
+        << esperada << "\n"
+        << mostradas.join(u'\n').toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formatos, InteiroComFracaoTest,
+    ::testing::Values(
+        CasoFormato{"TXT",
+                    {"1 Arroz 12", "2 Feijão 2,5", "3 Café 1234,25", "Total geral 1.248,75"}},
+        CasoFormato{"PDF",
+                    {"1 Arroz 12", "2 Feijão 2,5", "3 Café 1234,25", "Total geral 1.248,75"}},
+        CasoFormato{"HTML",
+                    {"1 Arroz 12", "2 Feijão 2,5", "3 Café 1234,25", "Total geral 1.248,75"}},
+        CasoFormato{"DOCX",
+                    {"1 Arroz 12", "2 Feijão 2,5", "3 Café 1234,25", "Total geral 1.248,75"}},
+        CasoFormato{"CSV", {"1 Arroz 12", "2 Feijão 2,5", "3 Café 1234,25", "Total geral 1248,75"}},
+        CasoFormato{"XLS",
+                    {"1 Arroz 12", "2 Feijão 2.5", "3 Café 1234.25", "Total geral 1248.75"}}),
+    [](const auto& info) { return std::string(info.param.formato); });
+
+// A text cut to its TXT column loses whole characters only, and every column keeps its place:
+// an emoji or a letter with a combining accent counts as one character.
+TEST_F(VisualizadorTest, TxtCutsAndPadsOnWholeCharacters) {
+  const Execucao execucao = Rodar({"Zelmora", Relatorio("teste_caracteres"), "TXT", "N"});
+  ASSERT_EQ(execucao.codigo, 0) << execucao.erro.toStdString();
+  const QStringList linhas = QString::fromUtf8(Conteudo(execucao.saida.trimmed())).split(u'\n');
+  const QStringList esperadas = {
+      QString::fromUtf8("     1 ABCD\U0001F34E      1,500"),
+      QString::fromUtf8("     2 ABCDe\u0301      2,000"),
+      QString::fromUtf8("     3 AB\U0001F34E        3,000"),
+      QString::fromUtf8("     4 \u00C0\u00C9\u00CE\u00D5\u00DC      4,000"),
+      QStringLiteral("Total geral      10,500")};
+  const qsizetype inicio = linhas.indexOf(esperadas.front());
+  ASSERT_GE(inicio, 0) << linhas.join(u'\n').toStdString();
+  EXPECT_EQ(linhas.mid(inicio, esperadas.size()), esperadas);
+}
+
+// A group longer than a page: the page where it goes on opens with its heading, marked so.
+TEST_F(VisualizadorTest, APdfPageInsideAGroupOpensWithItsHeadingContinued) {
+  const Execucao execucao = Rodar({"Zelmora", Relatorio("teste_grupo_longo"), "PDF", "N"});
+  ASSERT_EQ(execucao.codigo, 0) << execucao.erro.toStdString();
+  const QString pdf = execucao.saida.trimmed();
+  const auto pagina = [&](int numero) {
+    QStringList linhas;
+    for (const QString& linha : Poppler("pdftotext", {"-layout", "-f", QString::number(numero),
+                                                      "-l", QString::number(numero), pdf, "-"})
+                                    .split(u'\n')) {
+      if (!linha.simplified().isEmpty()) linhas.append(linha.simplified());
+    }
+    // The body: what follows the column titles.
+    return linhas.mid(linhas.indexOf("Código Descrição Quantidade") + 1);
+  };
+  const QStringList primeira = pagina(1);
+  const QStringList segunda = pagina(2);
+  ASSERT_FALSE(primeira.isEmpty());
+  EXPECT_EQ(primeira.front(), "Fornecedor: 12 - ATACADO BOM PRECO");
+  ASSERT_GE(segunda.size(), 2);
+  EXPECT_EQ(segunda[0], "Fornecedor: 12 - ATACADO BOM PRECO (continuação)");
+  EXPECT_TRUE(segunda[1].contains(QRegularExpression("^\\d+ Produto \\d+ 1,500$")))
+      << segunda[1].toStdString();
+  // Not for a group that opens on its page.
+  EXPECT_TRUE(LinhasDoPdf(pdf).contains("Fornecedor: 13 - DISTRIBUIDORA NORTE"));
+  EXPECT_TRUE(LinhasDoPdf(pdf).filter("DISTRIBUIDORA NORTE (continuação)").isEmpty());
+}
 
 TEST_F(VisualizadorTest, CsvTextCellsNeverBecomeFormulas) {
   const Execucao execucao = Rodar({"Zelmora", Relatorio("teste_valores_estranhos"), "CSV", "N"});
