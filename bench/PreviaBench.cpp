@@ -1,11 +1,11 @@
 // The preview of the stock report for all products (TJanelaPrevia on the offscreen platform):
-// how soon page 1 shows against bare libpq reading the rows of page 1 from the fastest plan (the
-// preview's form of the report through a cursor), how soon its last page is there, and what
-// moving to page 10,000 costs (reading the page back from the pages on disk and painting it)
-// against painting that page alone, and against moving to page 1; and on the preview of 100,000
-// products, what Enter in the find bar costs to reach a match on the last page, against reading
-// every page back once. Needs the demo database reached through libpq's PG* variables; see
-// docs/performance.md.
+// how soon page 1 shows, ungrouped and by product and company, against bare libpq reading the rows
+// of page 1 from the fastest plan (the preview's form of the report through a cursor), how soon its
+// last page is there, and what moving to page 10,000 costs (reading the page back from the pages on
+// disk and painting it) against painting that page alone, and against moving to page 1; and on the
+// preview of 100,000 products, what Enter in the find bar costs to reach a match on the last page,
+// against reading every page back once. Needs the demo database reached through libpq's PG*
+// variables; see docs/performance.md.
 #include "bench/ConsultaRelatorio.h"
 #include "bench/Registro.h"
 #include "viewer/JanelaPrevia.h"
@@ -23,6 +23,7 @@
 #include <QLocale>
 #include <QTest>
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <utility>
@@ -60,12 +61,19 @@ QString RelatorioSemFormaDaPrevia() {
   return caminho;
 }
 
-// The preview of `relatorio` (the shipped stock report by default), shown, on the database
-// `banco` (the session's own when empty).
+// The groupings measured: ungrouped, and by product and company (a heading and a total around
+// each product's lines).
+constexpr int kGeral = 0;
+constexpr int kPorEmpresa = 2;
+
+// The preview of `relatorio` (the shipped stock report by default) under `agrupamento`, shown, on
+// the database `banco` (the session's own when empty).
 std::unique_ptr<TJanelaPrevia> AbrirPrevia(const QString& relatorio = kRelatorio,
+                                           int agrupamento = kGeral,
                                            const QByteArray& banco = QByteArray()) {
   QStringList pedido = kPedido;
   pedido[1] = relatorio;
+  pedido[pedido.indexOf("P_AGRUP=0")] = QStringLiteral("P_AGRUP=%1").arg(agrupamento);
   // The viewer's session takes the database from PGDATABASE as it opens.
   const QByteArray antes = qgetenv("PGDATABASE");
   if (!banco.isEmpty()) qputenv("PGDATABASE", banco);
@@ -81,19 +89,23 @@ void Pintar(TJanelaPrevia& janela) {
   benchmark::DoNotOptimize(janela.findChild<QWidget*>(QStringLiteral("FolhaPagina"))->grab());
 }
 
-// The lines on page 1 of the preview, what the baseline waits for; 0 when it did not show.
-int LinhasDaPrimeiraPagina() {
-  static const int linhas = [] {
-    const std::unique_ptr<TJanelaPrevia> janela = AbrirPrevia();
+// The rows on page 1 of the preview under `agrupamento` (headings and totals are not rows), what
+// the baseline waits for; 0 when it did not show.
+int LinhasDaPrimeiraPagina(int agrupamento) {
+  static std::array<int, kPorEmpresa + 1> linhas{-1, -1, -1};
+  if (linhas[agrupamento] < 0) {
+    const std::unique_ptr<TJanelaPrevia> janela = AbrirPrevia(kRelatorio, agrupamento);
+    linhas[agrupamento] = 0;
     if (!QTest::qWaitFor([&] { return janela->PaginaAtual() == 1; }, 600000)) return 0;
     const TPagina pagina = janela->Carga().Paginas().Pagina(0);
     // Every line has one item per column.
     const auto celulas =
         std::count_if(pagina.itens.begin(), pagina.itens.end(),
                       [](const TItemPagina& item) { return item.estilo == TEstiloItem::Linha; });
-    return int(celulas / LerArquivoDefinicao(kRelatorio).variantes[0].colunas.size());
-  }();
-  return linhas;
+    linhas[agrupamento] =
+        int(celulas / LerArquivoDefinicao(kRelatorio).variantes[agrupamento].colunas.size());
+  }
+  return linhas[agrupamento];
 }
 
 // Runs a command of the baseline; false when the server refused it.
@@ -112,10 +124,11 @@ bool Executar(PGconn* conn, const std::string& sql, const std::vector<const char
 // Baseline: connect, declare a cursor over the preview's form of the report's query in a read-only
 // transaction without JIT compilation (the plan whose first rows come soonest) and fetch the rows
 // of page 1; the session is then closed, untimed.
-void PrimeirasLinhasPorLibpq(benchmark::State& state) {
-  const TConsultaRelatorio consulta = ConsultaRelatorio(kRelatorio, 0, TDestinoSql::Previa);
+void PrimeirasLinhasPorLibpq(benchmark::State& state, int agrupamento) {
+  const TConsultaRelatorio consulta =
+      ConsultaRelatorio(kRelatorio, agrupamento, TDestinoSql::Previa);
   const std::vector<const char*> valores = consulta.Valores();
-  const int linhasPagina = LinhasDaPrimeiraPagina();
+  const int linhasPagina = LinhasDaPrimeiraPagina(agrupamento);
   if (linhasPagina == 0) {
     state.SkipWithError("the preview did not show page 1");
     return;
@@ -141,9 +154,9 @@ void PrimeirasLinhasPorLibpq(benchmark::State& state) {
 
 // The preview from nothing to page 1 painted: the definition read, the session opened, the header
 // made, the query sent, page 1 laid out and painted. Closing it (the query canceled) is not timed.
-void PreviaPrimeiraPagina(benchmark::State& state) {
+void PreviaPrimeiraPagina(benchmark::State& state, int agrupamento) {
   for (auto _ : state) {
-    std::unique_ptr<TJanelaPrevia> janela = AbrirPrevia();
+    std::unique_ptr<TJanelaPrevia> janela = AbrirPrevia(kRelatorio, agrupamento);
     while (janela->PaginaAtual() == 0) {
       if (!janela->Erro().isEmpty() || janela->Carga().Estado() == TCargaPaginas::TEstado::Falhou) {
         state.SkipWithError("the preview failed");
@@ -200,7 +213,7 @@ std::unique_ptr<TJanelaPrevia> gPreviaLocalizar;
 // `previa`, opened on `banco` when not yet, with every page laid out; null when the loading failed.
 TJanelaPrevia* Carregada(std::unique_ptr<TJanelaPrevia>& previa, const QByteArray& banco) {
   if (!previa) {
-    previa = AbrirPrevia(kRelatorio, banco);
+    previa = AbrirPrevia(kRelatorio, kGeral, banco);
     const bool pronta = QTest::qWaitFor(
         [&] { return previa->Carga().Estado() != TCargaPaginas::TEstado::Carregando; }, 3600000);
     if (!pronta) return nullptr;
@@ -327,8 +340,21 @@ int main(int argc, char** argv) {
   if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-  Registrar("PrimeirasLinhasPorLibpq", PrimeirasLinhasPorLibpq, benchmark::kMillisecond);
-  Registrar("PreviaPrimeiraPagina", PreviaPrimeiraPagina, benchmark::kMillisecond);
+  Registrar(
+      "PrimeirasLinhasPorLibpq",
+      [](benchmark::State& state) { PrimeirasLinhasPorLibpq(state, kGeral); },
+      benchmark::kMillisecond);
+  Registrar(
+      "PreviaPrimeiraPagina", [](benchmark::State& state) { PreviaPrimeiraPagina(state, kGeral); },
+      benchmark::kMillisecond);
+  Registrar(
+      "PrimeirasLinhasPorEmpresaPorLibpq",
+      [](benchmark::State& state) { PrimeirasLinhasPorLibpq(state, kPorEmpresa); },
+      benchmark::kMillisecond);
+  Registrar(
+      "PreviaPrimeiraPaginaPorEmpresa",
+      [](benchmark::State& state) { PreviaPrimeiraPagina(state, kPorEmpresa); },
+      benchmark::kMillisecond);
   Registrar("PreviaUltimaPagina", PreviaUltimaPagina, benchmark::kMillisecond);
   Registrar("PreviaUltimaPaginaFormaArquivo", PreviaUltimaPaginaFormaArquivo,
             benchmark::kMillisecond);

@@ -60,6 +60,9 @@ GOALS = [
      "VisualizadorPdf_100000", "ConsultaPorLibpq_100000", 6.0, "visualizador", "visualizador"),
     ("preview of all products: page 1 shown (baseline: the fastest plan's rows of page 1 through "
      "libpq)", "PreviaPrimeiraPagina", "PrimeirasLinhasPorLibpq", Seconds(0.3), "previa", "previa"),
+    ("preview of all products by product and company: page 1 shown (baseline: the fastest plan's "
+     "rows of page 1 through libpq)", "PreviaPrimeiraPaginaPorEmpresa",
+     "PrimeirasLinhasPorEmpresaPorLibpq", Seconds(0.3), "previa", "previa"),
     ("preview of all products: the last page shown, every page laid out (baseline: the same "
      "preview reading the files' SQL, as before it had a form of its own)", "PreviaUltimaPagina",
      "PreviaUltimaPaginaFormaArquivo", 2.0, "previa", "previa"),
@@ -97,6 +100,10 @@ DESCRIPTIONS = [
      "the preview's first page fetched: the fastest plan's first rows"),
     ("PreviaPrimeiraPagina", "the preview (`TJanelaPrevia`, offscreen) from nothing to page 1 "
      "painted: definition, session, header, the query sent, page 1 laid out and painted"),
+    ("PrimeirasLinhasPorEmpresaPorLibpq", "the same over the preview's form of the stock by "
+     "product and company (`P_AGRUP` 2), the rows (not headings or totals) of its first page"),
+    ("PreviaPrimeiraPaginaPorEmpresa", "the same preview by product and company (`P_AGRUP` 2): a "
+     "heading and a total around each product's lines"),
     ("PreviaUltimaPagina", "the same preview from nothing to its last page painted: every page "
      "laid out (the page count known), then the last one shown"),
     ("PreviaUltimaPaginaFormaArquivo", "the same with the definition's preview forms taken out, "

@@ -180,6 +180,13 @@ TVarianteDefinicao LerVariante(const QJsonValue& valor, const QString& onde) {
   }
   variante.ordemAntes = leitor.Texto(QStringLiteral("ordem_antes"));
   variante.ordemDepois = leitor.Texto(QStringLiteral("ordem_depois"));
+  // Rows tied on every order piece come in whatever order each plan gives, so two forms would
+  // differ there; the rows' own key, last, leaves no tie.
+  if (!variante.sqlPrevia.isEmpty() && variante.ordemDepois.trimmed().isEmpty()) {
+    Invalida(QStringLiteral("%1 pede %2 (a chave das linhas, que desempata as ordens)")
+                 .arg(leitor.Onde(QStringLiteral("sql_previa")),
+                      leitor.Onde(QStringLiteral("ordem_depois"))));
+  }
   return variante;
 }
 

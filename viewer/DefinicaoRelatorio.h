@@ -54,7 +54,8 @@ struct TVarianteDefinicao {
   QList<TColunaDefinicao> colunas;
   std::optional<TGrupoDefinicao> grupo;
   // ORDER BY pieces before and after the chosen order: the group's key first, keeping a group's
-  // lines together, and what orders the lines inside it.
+  // lines together, and what orders the lines inside it; a variant with a preview form ends with
+  // its rows' key, so that no two rows tie and both forms give one order.
   QString ordemAntes;
   QString ordemDepois;
 };
@@ -63,7 +64,7 @@ struct TDefinicaoRelatorio {
   QString titulo;
   QList<TParametroDefinicao> parametros;
   // The parameter whose value picks the variant (none: one variant), and the one whose value
-  // picks the ORDER BY piece from `ordens` (an empty piece keeps the database's order).
+  // picks the ORDER BY piece from `ordens` (an empty piece leaves the variant's own order).
   QString parametroAgrupamento;
   QString parametroOrdem;
   QStringList ordens;

@@ -67,12 +67,21 @@ TValorParametro LerValor(const TParametroDefinicao& parametro, const QString& te
 
 TValoresParametros::TValoresParametros(const TDefinicaoRelatorio& definicao,
                                        const QStringList& pecas) {
+  QMap<QString, QString> pecasLidas;
   for (const QString& peca : pecas) {
     const qsizetype igual = peca.indexOf(u'=');
     const QString nome = igual < 0 ? peca : peca.left(igual);
     if (igual < 0) throw Exception(QStringLiteral("Parâmetro sem valor: %1").arg(peca));
     const TParametroDefinicao* parametro = definicao.Parametro(nome);
     if (!parametro) throw Exception(QStringLiteral("Parâmetro desconhecido: %1").arg(nome));
+    // Which of two pieces the caller meant cannot be told; taking either would print a report
+    // of other rows than asked without a word.
+    const auto anterior = pecasLidas.constFind(nome);
+    if (anterior != pecasLidas.cend()) {
+      throw Exception(
+          QStringLiteral("O parâmetro %1 foi dado duas vezes: %2 e %3").arg(nome, *anterior, peca));
+    }
+    pecasLidas.insert(nome, peca);
     fValores.insert(nome, LerValor(*parametro, peca.mid(igual + 1)));
   }
   for (const TParametroDefinicao& parametro : definicao.parametros) {

@@ -32,8 +32,8 @@ struct TValorParametro {
 };
 
 // The values of the definition's parameters: each KEY=value of the request checked against the
-// definition (a later piece of the same key wins), then the defaults. Raises Exception for an
-// unknown key, a value of the wrong type and a required parameter left out.
+// definition, then the defaults. Raises Exception for an unknown key, a key given twice, a value
+// of the wrong type and a required parameter left out.
 class TValoresParametros {
  public:
   TValoresParametros(const TDefinicaoRelatorio& definicao, const QStringList& pecas);

@@ -68,6 +68,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDefinicao{R"({"titulo": "T", "variantes": [{"sql": "select :A as a, :B as b",
           "sql_previa": "select :A as a, 1 as b", "colunas": [{"campo": "a"}]}]})",
                       "variantes[0].sql_previa deve usar os mesmos parâmetros de variantes[0].sql"},
+        // Without the key that orders its rows last, two forms may give tied rows in two orders.
+        CasoDefinicao{R"({"titulo": "T", "variantes": [{"sql": "select 1 as a",
+          "sql_previa": "select 1 as a", "colunas": [{"campo": "a"}]}]})",
+                      "variantes[0].sql_previa pede variantes[0].ordem_depois"},
         CasoDefinicao{R"({"titulo": "T", "variantes": [{"sql": "select 1 as a", "sql_previa": 1,
           "colunas": [{"campo": "a"}]}]})",
                       "variantes[0].sql_previa deve ser um texto"}));
@@ -77,16 +81,16 @@ TEST(SqlOrdenada, ThePreviewTakesTheVariantsOwnFormWhenItHasOne) {
   const TDefinicaoRelatorio definicao = LerDefinicao(R"({"titulo": "T", "agrupamento": "G",
     "ordem": "O", "ordens": ["a"], "parametros": [{"nome": "G", "opcoes": ["um", "dois"]},
     {"nome": "O", "opcoes": ["a"]}], "variantes": [
-    {"sql": "select :G as a", "sql_previa": "select a from (select :G as a, :G as b) as x",
-     "colunas": [{"campo": "a"}]},
+    {"sql": "select :G as a, 1 as b", "sql_previa": "select * from (select :G as a, 1 as b) as x",
+     "colunas": [{"campo": "a"}], "ordem_depois": "b"},
     {"sql": "select 2 as a", "colunas": [{"campo": "a"}]}]})");
-  const auto ordenada = [](const char* sql) {
-    return QStringLiteral("select * from (\n%1\n) as relatorio order by a").arg(sql);
+  const auto ordenada = [](const char* sql, const char* ordem) {
+    return QStringLiteral("select * from (\n%1\n) as relatorio order by %2").arg(sql, ordem);
   };
-  EXPECT_EQ(SqlOrdenada(definicao, 0, 0), ordenada("select :G as a"));
+  EXPECT_EQ(SqlOrdenada(definicao, 0, 0), ordenada("select :G as a, 1 as b", "a, b"));
   EXPECT_EQ(SqlOrdenada(definicao, 0, 0, TDestinoSql::Previa),
-            ordenada("select a from (select :G as a, :G as b) as x"));
-  EXPECT_EQ(SqlOrdenada(definicao, 1, 0, TDestinoSql::Previa), ordenada("select 2 as a"));
+            ordenada("select * from (select :G as a, 1 as b) as x", "a, b"));
+  EXPECT_EQ(SqlOrdenada(definicao, 1, 0, TDestinoSql::Previa), ordenada("select 2 as a", "a"));
 }
 
 TEST(LerArquivoDefinicao, AMissingFileNamesIt) {
@@ -171,10 +175,17 @@ TEST(ValoresParametros, ARequiredParameterLeftOutIsAnError) {
   EXPECT_EQ(ErroDe([&] { TValoresParametros(definicao, {}); }), "Falta o parâmetro P_DATA");
 }
 
-TEST(ValoresParametros, TheLastPieceOfAKeyWins) {
+// Which of two values was meant cannot be told, even when they agree.
+TEST(ValoresParametros, AKeyGivenTwiceIsAnError) {
   const TDefinicaoRelatorio definicao =
-      LerDefinicao(kMinima.chopped(1) + R"(, "parametros": [{"nome": "P"}]})");
-  const TValoresParametros valores(definicao, {"P=1", "P=2"});
-  EXPECT_EQ(valores.Valor("P").inteiro, 2);
+      LerDefinicao(kMinima.chopped(1) + R"(, "parametros": [{"nome": "P"}, {"nome": "Q"}]})");
+  EXPECT_EQ(ErroDe([&] {
+              TValoresParametros(definicao, {"P=1", "Q=3", "P=2"});
+            }),
+            "O parâmetro P foi dado duas vezes: P=1 e P=2");
+  EXPECT_EQ(ErroDe([&] {
+              TValoresParametros(definicao, {"Q=3", "Q=3"});
+            }),
+            "O parâmetro Q foi dado duas vezes: Q=3 e Q=3");
 }
 }  // namespace

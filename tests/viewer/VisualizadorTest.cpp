@@ -143,9 +143,18 @@ class VisualizadorTest : public ::testing::Test {
   // The stock report for 31/03/2024 with the defaults, then `pecas`.
   Execucao Estoque(const QString& formato, const QStringList& pecas) {
     return Rodar(QStringList{"Zelmora", Relatorio("zl_trevalis_novo"), formato, "N"} +
-                 ParametrosEstoque() + pecas);
+                 ParametrosEstoque(pecas));
   }
-  static QStringList ParametrosEstoque() { return {"P_DTDE=2024-03-31", "P_USU=7"}; }
+  // `pecas` after the stock report's day 31/03/2024 and user 7, unless they give their own.
+  static QStringList ParametrosEstoque(const QStringList& pecas) {
+    QStringList parametros;
+    for (const QString& padrao : {QStringLiteral("P_DTDE=2024-03-31"), QStringLiteral("P_USU=7")}) {
+      if (pecas.filter(QRegularExpression(u'^' + padrao.section(u'=', 0, 0) + u'=')).isEmpty()) {
+        parametros.append(padrao);
+      }
+    }
+    return parametros + pecas;
+  }
 
   QString Documentos() const { return fCasa.path() + "/Documents/Trevalis"; }
 
@@ -386,7 +395,7 @@ TEST_P(DocxTest, ReadsBackAsCountedByHand) {
   const CasoDocx& caso = GetParam();
   const bool estoque = QLatin1String(caso.relatorio) == u"zl_trevalis_novo";
   const Execucao execucao = Rodar(QStringList{"Zelmora", Relatorio(caso.relatorio), "DOCX", "N"} +
-                                  (estoque ? ParametrosEstoque() : QStringList()) + caso.pecas);
+                                  (estoque ? ParametrosEstoque(caso.pecas) : caso.pecas));
   ASSERT_EQ(execucao.codigo, 0) << execucao.erro.toStdString();
   EXPECT_EQ(execucao.erro, QString());
   const QString caminho = execucao.saida.trimmed();
@@ -534,6 +543,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoErro{"unknown_parameter",
                  {"Zelmora", "RELATORIO", "XLS", "N", "P_DTDE=2024-03-31", "P_NADA=1"},
                  "Parâmetro desconhecido: P_NADA."},
+        CasoErro{"parameter_given_twice",
+                 {"Zelmora", "RELATORIO", "XLS", "N", "P_DTDE=2024-03-31", "P_EMP=1", "P_EMP=2"},
+                 "O parâmetro P_EMP foi dado duas vezes: P_EMP=1 e P_EMP=2."},
         CasoErro{"bad_date",
                  {"Zelmora", "RELATORIO", "XLS", "N", "P_DTDE=2024-02-30"},
                  "Valor inválido para o parâmetro P_DTDE: \"2024-02-30\" (esperado: uma data "
@@ -1163,9 +1175,9 @@ TEST_F(VisualizadorTest, AFullTemporaryFolderIsOneLineWithTheReason) {
 }
 // The stock report's two forms, one for files and one for the preview, read through the
 // viewer's own row stream as each is run (the file's whole, the preview's through a cursor in
-// slices): the same rows in the same order, on the small fixture and on products beyond it that
-// share their descriptions by the dozen, more than three slices of them. With the demo's indexes,
-// which the preview's form is written for.
+// slices), on the small fixture and on products beyond it that share their descriptions by the
+// dozen, more than three slices of them, half of them never moved: rows tied on everything but
+// the product's code. With the demo's indexes, which the preview's form is written for.
 const QString kBancoFormas = QStringLiteral("trevalis_relatorio_formas");
 const QString kFixtureFormas = QString::fromUtf8(kFixture) + QStringLiteral(R"SQL(
 insert into par (parcod, pardes, parmuncod) values (30, 'Fornecedor Trinta', 1);
@@ -1178,22 +1190,26 @@ insert into pro select 1000 + i, 'Item ' || (i % 397), null, 30, 1, 1, 1, 1, 1
   from generate_series(1, 6000) as i;
 insert into movest select 100 + i, 1000 + i, 1 + i % 2, date '2024-01-01' + i % 120, i % 7 - 3
   from generate_series(1, 6000, 2) as i;
+-- A stock that is not a number: NaN at company 1, 5 at company 2.
+insert into pro values (900, 'Item NaN', null, 30, 1, 1, 1, 1, 1);
+insert into movest values (20000, 900, 1, '2024-03-01', 'NaN'), (20001, 900, 2, '2024-03-01', 5);
 create index movest_pro_emp_data on movest (movestprocod, movestempparcod, movestdata)
   include (movestqtd);
 create index pro_prodes on pro (prodes);
+create index pro_proforparcod on pro (proforparcod);
 analyze;
 )SQL");
 
-class FormasSqlTest : public VisualizadorTest, public ::testing::WithParamInterface<QStringList> {
+class BancoFormasTest : public VisualizadorTest {
  protected:
-  FormasSqlTest() { fBanco = kBancoFormas; }
+  BancoFormasTest() { fBanco = kBancoFormas; }
   static void SetUpTestSuite() { CriarBanco(kBancoFormas, kFixtureFormas.toUtf8().constData()); }
   static void TearDownTestSuite() { ApagarBanco(kBancoFormas); }
 
-  // Every row of the report for `destino`, each as its cells joined.
-  QStringList Linhas(TDestinoSql destino) {
+  // Every row of the stock report for `pecas` and `destino`, each as its cells joined.
+  static QStringList Linhas(const QStringList& pecas, TDestinoSql destino) {
     const TDefinicaoRelatorio definicao = LerArquivoDefinicao(Relatorio("zl_trevalis_novo"));
-    const TValoresParametros valores(definicao, QStringList{"P_DTDE=2024-03-31"} + GetParam());
+    const TValoresParametros valores(definicao, ParametrosEstoque(pecas));
     const QString sql = SqlOrdenada(definicao, valores.Opcao(definicao.parametroAgrupamento),
                                     valores.Opcao(definicao.parametroOrdem), destino);
     TFDConnection conexao;
@@ -1219,19 +1235,23 @@ class FormasSqlTest : public VisualizadorTest, public ::testing::WithParamInterf
   }
 };
 
-TEST_P(FormasSqlTest, ThePreviewsFormGivesTheFilesRowsInTheirOrder) {
-  QStringList arquivo = Linhas(TDestinoSql::Arquivo);
-  QStringList previa = Linhas(TDestinoSql::Previa);
-  ASSERT_FALSE(arquivo.isEmpty());
-  // The database's own order is whatever each plan gives.
-  if (GetParam().contains("P_ORDEM=2")) {
-    arquivo.sort();
-    previa.sort();
-  }
-  EXPECT_EQ(previa, arquivo);
+std::string NomeDoCaso(const ::testing::TestParamInfo<QStringList>& info) {
+  return info.param.join(u'_')
+      .replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"))
+      .toStdString();
 }
 
-// Each filter alone, under each grouping.
+// The same rows in the same order, ties included, so that page N of the preview is page N of
+// the files.
+class FormasSqlTest : public BancoFormasTest, public ::testing::WithParamInterface<QStringList> {};
+
+TEST_P(FormasSqlTest, ThePreviewsFormGivesTheFilesRowsInTheirOrder) {
+  const QStringList arquivo = Linhas(GetParam(), TDestinoSql::Arquivo);
+  ASSERT_FALSE(arquivo.isEmpty());
+  EXPECT_EQ(Linhas(GetParam(), TDestinoSql::Previa), arquivo);
+}
+
+// Each filter alone, under each order and each grouping.
 std::vector<QStringList> CasosFormas() {
   const QStringList filtros[] = {{},
                                  {"P_DTDE=2024-01-31"},
@@ -1240,21 +1260,44 @@ std::vector<QStringList> CasosFormas() {
                                  {"P_SITEST=1"},
                                  {"P_SITEST=2"},
                                  {"P_FORN=20"},
-                                 {"P_PRO=150"},
-                                 {"P_ORDEM=1"},
-                                 {"P_ORDEM=2"}};
+                                 {"P_PRO=150"}};
   std::vector<QStringList> casos;
   for (const char* agrupamento : {"P_AGRUP=0", "P_AGRUP=1", "P_AGRUP=2"}) {
-    for (const QStringList& filtro : filtros) casos.push_back(filtro + QStringList{agrupamento});
+    for (const char* ordem : {"P_ORDEM=0", "P_ORDEM=1", "P_ORDEM=2"}) {
+      for (const QStringList& filtro : filtros) {
+        casos.push_back(filtro + QStringList{agrupamento, ordem});
+      }
+    }
   }
   return casos;
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, FormasSqlTest, ::testing::ValuesIn(CasosFormas()),
-                         [](const auto& info) {
-                           return info.param.join(u'_')
-                               .replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")),
-                                        QStringLiteral("_"))
-                               .toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(Casos, FormasSqlTest, ::testing::ValuesIn(CasosFormas()), NomeDoCaso);
+
+// A stock that is not a number is neither positive nor zero or negative: it is listed under
+// "Todos" only, by both forms of every grouping; at a company whose stock is a number, it is
+// listed as that number.
+class EstoqueNaoNumericoTest : public BancoFormasTest,
+                               public ::testing::WithParamInterface<QStringList> {};
+
+TEST_P(EstoqueNaoNumericoTest, ListedUnderNoConditionButAll) {
+  for (const TDestinoSql destino : {TDestinoSql::Arquivo, TDestinoSql::Previa}) {
+    for (const char* condicao : {"P_SITEST=0", "P_SITEST=1", "P_SITEST=2"}) {
+      const QStringList linhas = Linhas(GetParam() + QStringList{"P_PRO=900", condicao}, destino);
+      EXPECT_EQ(linhas.isEmpty(), QString::fromLatin1(condicao) != "P_SITEST=0")
+          << condicao << (destino == TDestinoSql::Previa ? " preview" : " file") << "\n"
+          << linhas.join(u'\n').toStdString();
+      const QStringList naEmpresaDois =
+          Linhas(GetParam() + QStringList{"P_PRO=900", "P_EMP=2", condicao}, destino);
+      EXPECT_EQ(naEmpresaDois.isEmpty(), QString::fromLatin1(condicao) == "P_SITEST=2")
+          << condicao << " at company 2\n"
+          << naEmpresaDois.join(u'\n').toStdString();
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Agrupamentos, EstoqueNaoNumericoTest,
+                         ::testing::Values(QStringList{"P_AGRUP=0"}, QStringList{"P_AGRUP=1"},
+                                           QStringList{"P_AGRUP=2"}),
+                         NomeDoCaso);
 }  // namespace
