@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <string>
 #include <vector>
 
 struct lxw_workbook;
@@ -38,9 +39,13 @@ class TSaidaXlsx : public TSaidaRelatorio {
   void Titulos();
   // Before a row of the report's body: a full sheet gives way to the next one.
   void ProximaLinha();
-  void Conferir(int erro) const;
+  // After a cell's write: raises Exception when it failed, or an earlier row could not be written;
+  // else counts the cell.
+  void Celula(int erro);
+  void NovaPlanilha(const QString& nome);
 
   QByteArray fArquivo;
+  QByteArray fPastaTemporaria;  // where the library's temporary files go
   lxw_workbook* fPasta = nullptr;
   lxw_worksheet* fPlanilha = nullptr;
   lxw_format* fNegrito = nullptr;
@@ -51,5 +56,6 @@ class TSaidaXlsx : public TSaidaRelatorio {
   uint32_t fLinhasPorPlanilha;
   int fPlanilhas = 1;
   uint32_t fLinha = 0;
-  std::string fTexto;  // a line's text cell, kept to spare an allocation per cell
+  std::vector<uint64_t> fCelulas;  // per sheet, the cells written
+  std::string fTexto;              // a line's text cell, kept to spare an allocation per cell
 };

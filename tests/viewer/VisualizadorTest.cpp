@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -960,13 +961,13 @@ INSTANTIATE_TEST_SUITE_P(
         CasoInterrupcao{"mid_report_docx_sigterm", "teste_paginas_lentas", "DOCX", SIGTERM}),
     [](const auto& info) { return std::string(info.param.nome); });
 
-// A 32 KB tmpfs mounted on a folder for the life of the object, when this process may mount.
+// A small tmpfs mounted on a folder for the life of the object, when this process may mount.
 class DiscoPequeno {
  public:
-  explicit DiscoPequeno(const QString& pasta) : fPasta(pasta) {
+  DiscoPequeno(const QString& pasta, const QString& tamanho) : fPasta(pasta) {
     QDir().mkpath(pasta);
     QProcess montagem;
-    montagem.start("mount", {"-t", "tmpfs", "-o", "size=32k", "tmpfs", pasta});
+    montagem.start("mount", {"-t", "tmpfs", "-o", "size=" + tamanho, "tmpfs", pasta});
     fMontado = montagem.waitForFinished(10000) && montagem.exitStatus() == QProcess::NormalExit &&
                montagem.exitCode() == 0;
     fMotivo = QString::fromLocal8Bit(montagem.readAllStandardError()).trimmed();
@@ -988,50 +989,91 @@ class DiscoPequeno {
   QString fMotivo;
 };
 
-// A full disk under the documents folder is one line naming the file and the system's reason, in
-// every format, and no file is left behind.
-class DiscoCheioTest : public VisualizadorTest,
-                       public ::testing::WithParamInterface<const char*> {};
-
-TEST_P(DiscoCheioTest, DocumentsOnAFullDiskIsOneLineWithTheReason) {
-  const DiscoPequeno disco(fCasa.path() + "/Documents");
-  if (!disco.Montado()) GTEST_SKIP() << disco.Motivo();
-  const QString formato = QString::fromLatin1(GetParam());
-  const Execucao execucao = Rodar({"Zelmora", Relatorio("teste_grande"), formato, "N"});
-  EXPECT_EQ(execucao.codigo, 1);
-  EXPECT_EQ(execucao.saida, QString());
-  const QString extensao = formato == "XLS" ? "xlsx" : formato.toLower();
-  EXPECT_TRUE(QRegularExpression("^Erro ao gravar " + QRegularExpression::escape(Documentos()) +
-                                 "/teste_grande-\\d{8}-\\d{6}\\." + extensao +
-                                 ": No space left on device\\.\n$")
-                  .match(execucao.erro)
-                  .hasMatch())
-      << execucao.erro.toStdString();
-  EXPECT_EQ(Entradas(QDir(Documentos())), QStringList());
+// A disk that fills while a report of 5,000 lines is written, under the documents folder or the
+// temporary folder (TMPDIR): either the file is whole, first line to last as another program
+// reads it, or the run ends with one line naming the file and the reason and no file takes the
+// report's name. Either way no temporary file is left, ours or a library's.
+enum class TPastaCheia { Documentos, Temporarios };
+struct CasoDiscoCheio {
+  const char* nome;
+  const char* formato;
+  TPastaCheia cheia;
+  const char* tamanho;  // of the tmpfs
+  // The error line expected, as a pattern after "^Erro ao gravar "; null when the file is whole.
+  const char* erro;
+};
+void PrintTo(const CasoDiscoCheio& caso, std::ostream* os) {
+  *os << caso.nome;
 }
 
-INSTANTIATE_TEST_SUITE_P(Formatos, DiscoCheioTest,
-                         ::testing::Values("CSV", "TXT", "HTML", "XLS", "DOCX", "PDF"));
+class DiscoCheioTest : public VisualizadorTest,
+                       public ::testing::WithParamInterface<CasoDiscoCheio> {};
 
-// A full temporary folder, where the pages wait to be painted, is one clear error too.
-TEST_F(VisualizadorTest, AFullTemporaryFolderIsOneLineWithTheReason) {
-  QTemporaryDir temporarios;
-  const DiscoPequeno disco(temporarios.path());
+TEST_P(DiscoCheioTest, NeverPublishesACutFileNorLeavesATemporaryOne) {
+  const CasoDiscoCheio& caso = GetParam();
+  QTemporaryDir temporarios, execucao;
+  const DiscoPequeno disco(
+      caso.cheia == TPastaCheia::Documentos ? fCasa.path() + "/Documents" : temporarios.path(),
+      caso.tamanho);
   if (!disco.Montado()) GTEST_SKIP() << disco.Motivo();
   QProcessEnvironment ambiente = AmbienteSemTela();
   ambiente.insert("PGDATABASE", kBanco);
   ambiente.insert("TMPDIR", temporarios.path());
-  const Execucao execucao = Rodar({"Zelmora", Relatorio("teste_grande"), "PDF", "N"}, ambiente);
-  EXPECT_EQ(execucao.codigo, 1);
-  EXPECT_EQ(execucao.saida, QString());
-  EXPECT_TRUE(
-      execucao.erro.startsWith("Erro ao gravar as páginas do relatório em " + temporarios.path()))
-      << execucao.erro.toStdString();
-  EXPECT_TRUE(execucao.erro.endsWith(": No space left on device.\n"))
-      << execucao.erro.toStdString();
-  EXPECT_EQ(execucao.erro.count('\n'), 1);
-  EXPECT_EQ(Entradas(QDir(Documentos())), QStringList());
+  // Qt's runtime folder would otherwise be made in TMPDIR.
+  ambiente.insert("XDG_RUNTIME_DIR", execucao.path());
+  const QString formato = QString::fromLatin1(caso.formato);
+  const Execucao feita = Rodar({"Zelmora", Relatorio("teste_grande"), formato, "N"}, ambiente);
+  EXPECT_EQ(Entradas(QDir(temporarios.path())), QStringList());
+  if (caso.erro) {
+    EXPECT_EQ(feita.codigo, 1);
+    EXPECT_EQ(feita.saida, QString());
+    const QString padrao =
+        QString::fromUtf8(caso.erro)
+            .replace("<documentos>", QRegularExpression::escape(Documentos()))
+            .replace("<temporarios>", QRegularExpression::escape(temporarios.path()));
+    EXPECT_TRUE(
+        QRegularExpression("^Erro ao gravar " + padrao + "\\.\n$").match(feita.erro).hasMatch())
+        << feita.erro.toStdString();
+    EXPECT_EQ(Entradas(QDir(Documentos())), QStringList());
+    return;
+  }
+  ASSERT_EQ(feita.codigo, 0) << feita.erro.toStdString();
+  const QString caminho = feita.saida.trimmed();
+  EXPECT_EQ(Entradas(QDir(Documentos())), QStringList{QFileInfo(caminho).fileName()});
+  const QStringList linhas = LinhasLidas(formato, caminho);
+  for (const char* numero : {"1", "5000"}) {
+    const QString linha = banco::ConsultarComoAdmin(
+        QStringLiteral("select '%1 ' || md5('%1') || md5('-%1')").arg(numero));
+    EXPECT_TRUE(linhas.contains(linha)) << linha.toStdString();
+  }
 }
+
+// The file under its name, with the system's reason.
+constexpr const char* kArquivoSemEspaco =
+    "<documentos>/teste_grande-\\d{8}-\\d{6}\\.[a-z]+: No space left on device";
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, DiscoCheioTest,
+    ::testing::Values(
+        CasoDiscoCheio{"documents_csv", "CSV", TPastaCheia::Documentos, "32k", kArquivoSemEspaco},
+        CasoDiscoCheio{"documents_txt", "TXT", TPastaCheia::Documentos, "32k", kArquivoSemEspaco},
+        CasoDiscoCheio{"documents_html", "HTML", TPastaCheia::Documentos, "32k", kArquivoSemEspaco},
+        CasoDiscoCheio{"documents_pdf", "PDF", TPastaCheia::Documentos, "32k", kArquivoSemEspaco},
+        CasoDiscoCheio{"documents_xlsx", "XLS", TPastaCheia::Documentos, "32k", kArquivoSemEspaco},
+        CasoDiscoCheio{"documents_docx", "DOCX", TPastaCheia::Documentos, "32k", kArquivoSemEspaco},
+        // The workbook's rows fit; the library's copies of its parts, or the package, do not.
+        CasoDiscoCheio{"documents_xlsx_while_packaging", "XLS", TPastaCheia::Documentos, "1200k",
+                       "<documentos>/teste_grande-\\d{8}-\\d{6}\\.xlsx: [^\n]+"},
+        // Only the pages wait in the temporary folder; the workbook's parts go beside its file.
+        CasoDiscoCheio{"temporary_csv", "CSV", TPastaCheia::Temporarios, "64k", nullptr},
+        CasoDiscoCheio{"temporary_txt", "TXT", TPastaCheia::Temporarios, "64k", nullptr},
+        CasoDiscoCheio{"temporary_html", "HTML", TPastaCheia::Temporarios, "64k", nullptr},
+        CasoDiscoCheio{"temporary_pdf", "PDF", TPastaCheia::Temporarios, "64k",
+                       "as páginas do relatório em <temporarios>[^\n]*: No space left on device"},
+        CasoDiscoCheio{"temporary_xlsx", "XLS", TPastaCheia::Temporarios, "64k", nullptr},
+        CasoDiscoCheio{"temporary_docx", "DOCX", TPastaCheia::Temporarios, "64k", nullptr}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
 // The stock report's two forms, one for files and one for the preview, read through the
 // viewer's own row stream as each is run (the file's whole, the preview's through a cursor in
 // slices): the same rows in the same order, on the small fixture and on products beyond it that
