@@ -3,6 +3,7 @@
 #include "platform/Exception.h"
 #include "viewer/ArquivoSaida.h"
 #include "viewer/FormatoBrasileiro.h"
+#include "viewer/PaginacaoRelatorio.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -50,7 +52,11 @@ int Fechar(lxw_workbook* pasta, int& erroSistema) {
   return erro;
 }
 
-[[noreturn]] void ErroDaBiblioteca(int erro) {
+// The paper's code in a workbook's page set-up.
+constexpr uint8_t kA4 = 9;
+
+void Biblioteca(int erro) {
+  if (erro == LXW_NO_ERROR) return;
   throw Exception(QStringLiteral("Erro ao gravar a planilha: %1")
                       .arg(QString::fromUtf8(lxw_strerror(lxw_error(erro)))));
 }
@@ -198,7 +204,7 @@ void TSaidaXlsx::Celula(int erro) {
   if (std::FILE* linhas = fPlanilha->optimize_tmpfile; linhas && ::ferror_unlocked(linhas)) {
     ErroAoGravar(QString::fromUtf8(fArquivo));
   }
-  if (erro != LXW_NO_ERROR) ErroDaBiblioteca(erro);
+  Biblioteca(erro);
   ++fCelulas.back();
 }
 
@@ -220,6 +226,9 @@ void TSaidaXlsx::Texto(int coluna, const QString& texto, lxw_format* formato) {
 void TSaidaXlsx::Iniciar(const TCabecalhoRelatorio& cabecalho,
                          const QList<TColunaDefinicao>& colunas) {
   fColunas = colunas;
+  fMaiores.assign(size_t(colunas.size()), {});
+  const TFolhaColunas folha = DisporColunas(colunas);
+  fPaisagem = folha.tamanho.width() > folha.tamanho.height();
   for (const TColunaDefinicao& coluna : colunas) {
     fFormatos.push_back(Formato(fPasta, coluna, false));
     fFormatosTotal.push_back(Formato(fPasta, coluna, true));
@@ -235,19 +244,54 @@ void TSaidaXlsx::Iniciar(const TCabecalhoRelatorio& cabecalho,
 }
 
 void TSaidaXlsx::Titulos() {
-  for (qsizetype i = 0; i < fColunas.size(); ++i) {
-    const int erro =
-        worksheet_set_column(fPlanilha, lxw_col_t(i), lxw_col_t(i), fColunas[i].largura, nullptr);
-    if (erro != LXW_NO_ERROR) ErroDaBiblioteca(erro);
-    Texto(int(i), fColunas[i].titulo, fNegrito);
-  }
-  // The column titles stay in view while the lines scroll.
+  for (qsizetype i = 0; i < fColunas.size(); ++i) Texto(int(i), fColunas[i].titulo, fNegrito);
+  // The column titles stay in view while the lines scroll, and head every printed page.
   worksheet_freeze_panes(fPlanilha, fLinha + 1, 0);
+  Biblioteca(worksheet_repeat_rows(fPlanilha, fLinha, fLinha));
+  // Printed as the PDF is: on A4, turned when the columns need it, every column across the
+  // page's width (as many pages down as it takes), the page's number at its foot.
+  worksheet_set_paper(fPlanilha, kA4);
+  if (fPaisagem) worksheet_set_landscape(fPlanilha);
+  worksheet_fit_to_pages(fPlanilha, 1, 0);
+  Biblioteca(worksheet_set_footer(fPlanilha, "&CPágina &P de &N"));
   ++fLinha;
+}
+
+double TSaidaXlsx::Largura(qsizetype coluna) const {
+  const TColunaDefinicao& definicao = fColunas[coluna];
+  const TMaiorNumero& maior = fMaiores[size_t(coluna)];
+  const bool decimal = definicao.formato == TFormatoColuna::Decimal;
+  const int decimais = decimal ? definicao.decimais : 0;
+  // Rounded as shown: 999,9996 with three places reads 1.000,000.
+  const double escala = std::pow(10.0, decimais);
+  const double mostrado = std::round(maior.absoluto * escala) / escala;
+  int digitos = 1;
+  while (digitos < 400 && mostrado >= std::pow(10.0, digitos)) ++digitos;
+  const int caracteres = digitos + (decimal ? (digitos - 1) / 3 : 0) +
+                         (decimais > 0 ? decimais + 1 : 0) + (maior.negativo ? 1 : 0);
+  // One more for the cell's margins; a spreadsheet's column holds 255 at most.
+  return std::min(std::max({double(definicao.largura), double(definicao.titulo.size()),
+                            double(caracteres + 1)}),
+                  255.0);
+}
+
+void TSaidaXlsx::AjustarLarguras() {
+  for (qsizetype i = 0; i < fColunas.size(); ++i) {
+    Biblioteca(worksheet_set_column(fPlanilha, lxw_col_t(i), lxw_col_t(i), Largura(i), nullptr));
+  }
+  fMaiores.assign(fMaiores.size(), {});
+}
+
+void TSaidaXlsx::Numero(size_t coluna, double valor, lxw_format* formato) {
+  TMaiorNumero& maior = fMaiores[coluna];
+  maior.absoluto = std::max(maior.absoluto, std::fabs(valor));
+  maior.negativo = maior.negativo || valor < 0;
+  Celula(worksheet_write_number(fPlanilha, fLinha, lxw_col_t(coluna), valor, formato));
 }
 
 void TSaidaXlsx::ProximaLinha() {
   if (fLinha < fLinhasPorPlanilha) return;
+  AjustarLarguras();
   ++fPlanilhas;
   NovaPlanilha(QStringLiteral("Relatório (%1)").arg(fPlanilhas));
   fLinha = 0;
@@ -270,8 +314,7 @@ void TSaidaXlsx::Linha(std::span<const TCelula> celulas) {
         coluna.formato == TFormatoColuna::Texto ? std::nullopt
                                                 : TDecimalExato::Ler(celula.texto, coluna.decimais);
     if (numero) {
-      Celula(worksheet_write_number(fPlanilha, fLinha, lxw_col_t(i), numero->Aproximado(),
-                                    fFormatos[i]));
+      Numero(i, numero->Aproximado(), fFormatos[i]);
     } else {
       // Texts, and values that are no finite number (NaN, Infinity), which no number cell holds.
       // The server's text is NUL-terminated: it goes as it stands.
@@ -288,8 +331,7 @@ void TSaidaXlsx::Total(const QString& rotulo, std::span<const TDecimalExato> som
   Texto(0, rotulo, fNegrito);
   for (size_t i = 0; i < somas.size(); ++i) {
     if (!fColunas[qsizetype(i)].total) continue;
-    Celula(worksheet_write_number(fPlanilha, fLinha, lxw_col_t(i), somas[i].Aproximado(),
-                                  fFormatosTotal[i]));
+    Numero(i, somas[i].Aproximado(), fFormatosTotal[i]);
   }
   ++fLinha;
   if (nota.isEmpty()) return;
@@ -299,6 +341,7 @@ void TSaidaXlsx::Total(const QString& rotulo, std::span<const TDecimalExato> som
 }
 
 void TSaidaXlsx::Concluir() {
+  AjustarLarguras();
   lxw_workbook* pasta = fPasta;
   fPasta = nullptr;
   fPlanilha = nullptr;
@@ -307,7 +350,7 @@ void TSaidaXlsx::Concluir() {
   if (erro != LXW_NO_ERROR && erroSistema != 0) {
     ErroAoGravar(QString::fromUtf8(fArquivo), erroSistema);
   }
-  if (erro != LXW_NO_ERROR) ErroDaBiblioteca(erro);
+  Biblioteca(erro);
   if (const QString defeito = DefeitoDoPacote(fArquivo, fCelulas); !defeito.isEmpty()) {
     ErroAoGravar(QString::fromUtf8(fArquivo), defeito);
   }

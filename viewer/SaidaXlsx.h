@@ -13,8 +13,10 @@ struct lxw_format;
 
 // An .xlsx workbook through libxlsxwriter in its constant-memory mode: each row is written out
 // as it comes. Numbers are number cells in the Brazilian format, the column titles stay frozen
-// in view, and the columns take the definition's widths. A report longer than a sheet goes on in
-// a new sheet, which opens with the column titles, frozen; the total closes the last sheet.
+// in view, the columns are as wide as the definition says or their numbers need, and every sheet
+// prints as the PDF does. The workbook is whole when Concluir returns. A report longer than a sheet
+// goes on in a new sheet, which opens with the column titles, frozen; the total closes the last
+// sheet.
 class TSaidaXlsx : public TSaidaRelatorio {
  public:
   // The rows a spreadsheet holds.
@@ -35,8 +37,16 @@ class TSaidaXlsx : public TSaidaRelatorio {
 
  private:
   void Texto(int coluna, const QString& texto, lxw_format* formato);
-  // The column widths, then the column titles on the current row, frozen above the rows below.
+  // The column titles on the current row, frozen above the rows below and heading every printed
+  // page, and the sheet's page set-up.
   void Titulos();
+  // A column's width in characters: the definition's, or more where its title or the widest
+  // number the sheet holds needs it (every digit, separator, sign and decimal taken as a whole
+  // character), so no number shows as "###". The library writes the widths when it packages the
+  // sheet, so they are set once the sheet is full, from what was written.
+  double Largura(qsizetype coluna) const;
+  void AjustarLarguras();
+  void Numero(size_t coluna, double valor, lxw_format* formato);
   // Before a row of the report's body: a full sheet gives way to the next one.
   void ProximaLinha();
   // After a cell's write: raises Exception when it failed, or an earlier row could not be written;
@@ -56,6 +66,13 @@ class TSaidaXlsx : public TSaidaRelatorio {
   uint32_t fLinhasPorPlanilha;
   int fPlanilhas = 1;
   uint32_t fLinha = 0;
+  // Per column, what the current sheet's widest number needs.
+  struct TMaiorNumero {
+    double absoluto = 0;
+    bool negativo = false;
+  };
+  std::vector<TMaiorNumero> fMaiores;
+  bool fPaisagem = false;
   std::vector<uint64_t> fCelulas;  // per sheet, the cells written
   std::string fTexto;              // a line's text cell, kept to spare an allocation per cell
 };

@@ -26,6 +26,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -325,6 +326,90 @@ TEST_F(VisualizadorTest, WorkbookHasTypedCellsFrozenTitlesAndWidths) {
                                                                << celulas.join('\n').toStdString();
   }
 }
+
+// A workbook prints as the PDF does: each sheet on A4, turned as the PDF's pages are, every column
+// across the page's width, as many pages down as it takes, the column titles on top of each and
+// "Página N de M" at its foot; no number shows as "###", the total of 2.234.567.890.123,457
+// included. Read back by openpyxl, then printed by LibreOffice where it is installed.
+struct CasoImpressao {
+  const char* relatorio;
+  QStringList esperadas;  // lines of ler_impressao.py
+};
+void PrintTo(const CasoImpressao& caso, std::ostream* os) {
+  *os << caso.relatorio;
+}
+
+class ImpressaoXlsxTest : public VisualizadorTest,
+                          public ::testing::WithParamInterface<CasoImpressao> {
+ protected:
+  // The report's file in that format, as the viewer wrote it.
+  QString Arquivo(const char* formato) {
+    const Execucao execucao = Rodar({"Zelmora", Relatorio(GetParam().relatorio), formato, "N"});
+    EXPECT_EQ(execucao.codigo, 0) << execucao.erro.toStdString();
+    return execucao.saida.trimmed();
+  }
+  static int Paginas(const QString& pdf) {
+    return QRegularExpression("Pages: +(\\d+)")
+        .match(Poppler("pdfinfo", {pdf}))
+        .captured(1)
+        .toInt();
+  }
+};
+
+TEST_P(ImpressaoXlsxTest, EverySheetPrintsLikeThePdf) {
+  const QString planilha = Arquivo("XLS");
+  QProcess leitor;
+  leitor.start("/usr/bin/python3",
+               {QStringLiteral(TREVALIS_SOURCE_DIR "/tests/support/ler_impressao.py"), planilha});
+  ASSERT_TRUE(leitor.waitForFinished(30000));
+  ASSERT_EQ(leitor.exitCode(), 0) << leitor.readAllStandardError().toStdString();
+  const QStringList lidas = QString::fromUtf8(leitor.readAllStandardOutput()).split(u'\n');
+  for (const QString& esperada :
+       QStringList{"paper 9", "fit 1 0", "titles $4:$4", "footer Página &P de &N"} +
+           GetParam().esperadas) {
+    EXPECT_TRUE(lidas.contains(esperada)) << esperada.toStdString() << "\n"
+                                          << lidas.join(u'\n').toStdString();
+  }
+
+  const QString soffice = QStandardPaths::findExecutable("soffice");
+  if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
+  const QTemporaryDir impressa;
+  QProcess conversao;
+  QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+  // The reader's separators are a Brazilian's.
+  ambiente.insert("LC_ALL", "pt_BR.UTF-8");
+  conversao.setProcessEnvironment(ambiente);
+  conversao.start(soffice,
+                  {"--headless", "-env:UserInstallation=file://" + impressa.filePath("perfil"),
+                   "--convert-to", "pdf", "--outdir", impressa.path(), planilha});
+  ASSERT_TRUE(conversao.waitForFinished(120000));
+  const QString pdf = impressa.filePath(QFileInfo(planilha).completeBaseName() + ".pdf");
+  ASSERT_TRUE(QFileInfo::exists(pdf)) << conversao.readAllStandardError().toStdString();
+  const int paginas = Paginas(pdf);
+  // The issue this guards against: columns split across pages, many times the PDF's pages.
+  EXPECT_LE(paginas, Paginas(Arquivo("PDF")) * 3 / 2 + 1);
+  for (int pagina = 1; pagina <= paginas; ++pagina) {
+    const QString texto = Poppler("pdftotext", {"-layout", "-f", QString::number(pagina), "-l",
+                                                QString::number(pagina), pdf, "-"});
+    EXPECT_TRUE(texto.contains(QRegularExpression("Código +Descrição|Número +Texto")))
+        << "page " << pagina << ":\n"
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Página %1 de %2").arg(pagina).arg(paginas)))
+        << "page " << pagina << ":\n"
+        << texto.toStdString();
+    EXPECT_FALSE(texto.contains("###")) << "page " << pagina << ":\n" << texto.toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Relatorios, ImpressaoXlsxTest,
+    ::testing::Values(
+        // Column C holds 2.234.567.890.123,457 with a sign, where the definition says 12.
+        CasoImpressao{"teste_impressao",
+                      {"orientation portrait", "width A 10.7109375", "width B 40.7109375",
+                       "width C 23.7109375"}},
+        CasoImpressao{"teste_paisagem", {"orientation landscape", "width B 150.7109375"}}),
+    [](const auto& info) { return std::string(info.param.relatorio); });
 
 TEST_F(VisualizadorTest, PlainFormatsAndNamesThatNeverOverwrite) {
   const Execucao texto = Estoque("TXT", {"P_PRO=100"});
