@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -50,6 +51,20 @@ int Fechar(lxw_workbook* pasta, int& erroSistema) {
   ::dup2(erroPadrao, STDERR_FILENO);
   ::close(erroPadrao);
   return erro;
+}
+
+// The longest text a cell holds, in UTF-16 units as a spreadsheet counts them.
+constexpr qsizetype kTextoMaximo = 32'767;
+
+// Cuts a text too long for a cell to what one holds, on a whole character, ending with "…";
+// says whether it did.
+bool CortarTexto(QString& texto) {
+  if (texto.size() <= kTextoMaximo) return false;
+  qsizetype corte = kTextoMaximo - 1;
+  if (texto[corte - 1].isHighSurrogate()) --corte;
+  texto.truncate(corte);
+  texto.append(u'…');
+  return true;
 }
 
 // The paper's code in a workbook's page set-up.
@@ -216,11 +231,13 @@ void TSaidaXlsx::NovaPlanilha(const QString& nome) {
   fCelulas.push_back(0);
 }
 
-void TSaidaXlsx::Texto(int coluna, const QString& texto, lxw_format* formato) {
+bool TSaidaXlsx::Texto(int coluna, QString texto, lxw_format* formato) {
   // The library writes no cell for an empty text without a format.
-  if (texto.isEmpty() && !formato) return;
+  if (texto.isEmpty() && !formato) return false;
+  const bool cortado = CortarTexto(texto);
   fTexto = texto.toStdString();
   Celula(worksheet_write_string(fPlanilha, fLinha, lxw_col_t(coluna), fTexto.c_str(), formato));
+  return cortado;
 }
 
 void TSaidaXlsx::Iniciar(const TCabecalhoRelatorio& cabecalho,
@@ -306,6 +323,7 @@ void TSaidaXlsx::Grupo(const QString& titulo) {
 
 void TSaidaXlsx::Linha(std::span<const TCelula> celulas) {
   ProximaLinha();
+  QStringList cortadas;
   for (size_t i = 0; i < celulas.size(); ++i) {
     const TCelula& celula = celulas[i];
     if (celula.nula) continue;
@@ -315,6 +333,11 @@ void TSaidaXlsx::Linha(std::span<const TCelula> celulas) {
                                                 : TDecimalExato::Ler(celula.texto, coluna.decimais);
     if (numero) {
       Numero(i, numero->Aproximado(), fFormatos[i]);
+    } else if (celula.texto.size() > size_t(kTextoMaximo)) {
+      // UTF-8 takes at least a byte a character: only a text of more bytes can be too long.
+      if (Texto(int(i), QString::fromUtf8(celula.texto), fFormatos[i])) {
+        cortadas.append(coluna.titulo);
+      }
     } else {
       // Texts, and values that are no finite number (NaN, Infinity), which no number cell holds.
       // The server's text is NUL-terminated: it goes as it stands.
@@ -322,6 +345,15 @@ void TSaidaXlsx::Linha(std::span<const TCelula> celulas) {
                                     fFormatos[i]));
     }
   }
+  ++fLinha;
+  if (cortadas.isEmpty()) return;
+  // Said on the line below, as a total's note says what it left out.
+  ProximaLinha();
+  Texto(0,
+        QStringLiteral("Texto cortado em %1: uma célula guarda até %L2 caracteres")
+            .arg(cortadas.join(QStringLiteral(", ")))
+            .arg(kTextoMaximo),
+        nullptr);
   ++fLinha;
 }
 

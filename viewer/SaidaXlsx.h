@@ -14,7 +14,8 @@ struct lxw_format;
 // An .xlsx workbook through libxlsxwriter in its constant-memory mode: each row is written out
 // as it comes. Numbers are number cells in the Brazilian format, the column titles stay frozen
 // in view, the columns are as wide as the definition says or their numbers need, and every sheet
-// prints as the PDF does. The workbook is whole when Concluir returns. A report longer than a sheet
+// prints as the PDF does. A text longer than a cell holds is cut, and the line below the row says
+// so. The workbook is whole when Concluir returns. A report longer than a sheet
 // goes on in a new sheet, which opens with the column titles, frozen; the total closes the last
 // sheet.
 class TSaidaXlsx : public TSaidaRelatorio {
@@ -36,7 +37,8 @@ class TSaidaXlsx : public TSaidaRelatorio {
   void Concluir() override;
 
  private:
-  void Texto(int coluna, const QString& texto, lxw_format* formato);
+  // A text cell; one longer than a cell holds is cut, ending with "…", and true returned.
+  bool Texto(int coluna, QString texto, lxw_format* formato);
   // The column titles on the current row, frozen above the rows below and heading every printed
   // page, and the sheet's page set-up.
   void Titulos();
