@@ -984,6 +984,14 @@ TEST_P(SomaExataTest, EveryTotalIsTheDatabasesSum) {
 
 INSTANTIATE_TEST_SUITE_P(Formatos, SomaExataTest, ::testing::Values("CSV", "TXT", "DOCX"));
 
+// Values with more decimals than their column shows: a total adds them as printed, each rounded to
+// the column's places, so the lines above it add up to it on paper, where the database's sum()
+// (0,0007) would read 0,001.
+TEST_F(VisualizadorTest, TotalsAddTheValuesAsPrinted) {
+  EXPECT_EQ(LinhasCsv(Rodar({"Zelmora", Relatorio("teste_somas_arredondadas"), "CSV", "N"})),
+            QStringList({"1;0,000", "2;0,000", "3;0,000", "4;-0,001", "Total geral;-0,001"}));
+}
+
 // Killed while its query waits or in the middle of the rows, the viewer leaves nothing in the
 // documents folder or the temporary folder, and its query does not run on at the server.
 struct CasoInterrupcao {
