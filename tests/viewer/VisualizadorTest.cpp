@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <csignal>
@@ -1053,6 +1054,53 @@ INSTANTIATE_TEST_SUITE_P(
         CasoInterrupcao{"mid_report_xlsx_sighup", "teste_paginas_lentas", "XLS", SIGHUP},
         CasoInterrupcao{"mid_report_docx_sigterm", "teste_paginas_lentas", "DOCX", SIGTERM}),
     [](const auto& info) { return std::string(info.param.nome); });
+
+// The hidden file of a run killed with SIGKILL, which could remove nothing, goes with the next
+// run; the hidden file of a run still going stays. Both as old as a day, so their age tells
+// nothing.
+TEST_F(VisualizadorTest, TheNextRunRemovesTheFilesOfKilledRunsOnly) {
+  const auto ocultos = [this] {
+    return QDir(Documentos()).entryList({".*"}, QDir::Files | QDir::Hidden);
+  };
+  // A run whose query waits a minute, once its hidden file is there.
+  const auto iniciar = [&](QProcess& processo) {
+    const QStringList antes = ocultos();
+    QProcessEnvironment ambiente = AmbienteSemTela();
+    ambiente.insert("PGDATABASE", kBanco);
+    processo.setProcessEnvironment(ambiente);
+    processo.start(Pasta() + "/trevalis-visualizador",
+                   {"Zelmora", Relatorio("teste_lento"), "CSV", "N"});
+    QDeadlineTimer prazo(30000);
+    while (ocultos().size() == antes.size() && !prazo.hasExpired()) QThread::msleep(20);
+    const QStringList depois = ocultos();
+    for (const QString& nome : depois) {
+      if (!antes.contains(nome)) return nome;
+    }
+    return QString();
+  };
+  QProcess morta, viva;
+  const QString deMorta = iniciar(morta);
+  ASSERT_FALSE(deMorta.isEmpty());
+  ::kill(pid_t(morta.processId()), SIGKILL);
+  ASSERT_TRUE(morta.waitForFinished(30000));
+  const QString deViva = iniciar(viva);
+  ASSERT_FALSE(deViva.isEmpty());
+  // The live run's file as old as a day.
+  const timespec ontem[2] = {{::time(nullptr) - 86400, 0}, {::time(nullptr) - 86400, 0}};
+  for (const QString& nome : {deMorta, deViva}) {
+    ASSERT_EQ(
+        ::utimensat(AT_FDCWD, QFile::encodeName(Documentos() + '/' + nome).constData(), ontem, 0),
+        0);
+  }
+
+  const Execucao proxima = Rodar({"Zelmora", Relatorio("teste_somas_arredondadas"), "CSV", "N"});
+  EXPECT_EQ(proxima.codigo, 0) << proxima.erro.toStdString();
+  EXPECT_EQ(ocultos(), QStringList{deViva});
+
+  ::kill(pid_t(viva.processId()), SIGTERM);
+  ASSERT_TRUE(viva.waitForFinished(30000));
+  EXPECT_EQ(ocultos(), QStringList());
+}
 
 // A small tmpfs mounted on a folder for the life of the object, when this process may mount.
 class DiscoPequeno {
