@@ -70,7 +70,8 @@ bool CortarTexto(QString& texto) {
 // The paper's code in a workbook's page set-up.
 constexpr uint8_t kA4 = 9;
 
-void Biblioteca(int erro) {
+// Raises Exception with the library's reason when its call failed.
+void Conferir(int erro) {
   if (erro == LXW_NO_ERROR) return;
   throw Exception(QStringLiteral("Erro ao gravar a planilha: %1")
                       .arg(QString::fromUtf8(lxw_strerror(lxw_error(erro)))));
@@ -219,7 +220,7 @@ void TSaidaXlsx::Celula(int erro) {
   if (std::FILE* linhas = fPlanilha->optimize_tmpfile; linhas && ::ferror_unlocked(linhas)) {
     ErroAoGravar(QString::fromUtf8(fArquivo));
   }
-  Biblioteca(erro);
+  Conferir(erro);
   ++fCelulas.back();
 }
 
@@ -264,13 +265,13 @@ void TSaidaXlsx::Titulos() {
   for (qsizetype i = 0; i < fColunas.size(); ++i) Texto(int(i), fColunas[i].titulo, fNegrito);
   // The column titles stay in view while the lines scroll, and head every printed page.
   worksheet_freeze_panes(fPlanilha, fLinha + 1, 0);
-  Biblioteca(worksheet_repeat_rows(fPlanilha, fLinha, fLinha));
+  Conferir(worksheet_repeat_rows(fPlanilha, fLinha, fLinha));
   // Printed as the PDF is: on A4, turned when the columns need it, every column across the
   // page's width (as many pages down as it takes), the page's number at its foot.
   worksheet_set_paper(fPlanilha, kA4);
   if (fPaisagem) worksheet_set_landscape(fPlanilha);
   worksheet_fit_to_pages(fPlanilha, 1, 0);
-  Biblioteca(worksheet_set_footer(fPlanilha, "&CPágina &P de &N"));
+  Conferir(worksheet_set_footer(fPlanilha, "&CPágina &P de &N"));
   ++fLinha;
 }
 
@@ -294,7 +295,7 @@ double TSaidaXlsx::Largura(qsizetype coluna) const {
 
 void TSaidaXlsx::AjustarLarguras() {
   for (qsizetype i = 0; i < fColunas.size(); ++i) {
-    Biblioteca(worksheet_set_column(fPlanilha, lxw_col_t(i), lxw_col_t(i), Largura(i), nullptr));
+    Conferir(worksheet_set_column(fPlanilha, lxw_col_t(i), lxw_col_t(i), Largura(i), nullptr));
   }
   fMaiores.assign(fMaiores.size(), {});
 }
@@ -382,7 +383,7 @@ void TSaidaXlsx::Concluir() {
   if (erro != LXW_NO_ERROR && erroSistema != 0) {
     ErroAoGravar(QString::fromUtf8(fArquivo), erroSistema);
   }
-  Biblioteca(erro);
+  Conferir(erro);
   if (const QString defeito = DefeitoDoPacote(fArquivo, fCelulas); !defeito.isEmpty()) {
     ErroAoGravar(QString::fromUtf8(fArquivo), defeito);
   }
