@@ -3,24 +3,59 @@
 #include "platform/Exception.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <cstdio>
+#include <utility>
 
 namespace {
-QString CriarTemporario(const QString& pasta, const QString& nome) {
+// A run holds a lock on its hidden file from a moment after making it until the run ends, however
+// it ends: the system drops the lock of a process killed with SIGKILL, which could remove nothing.
+// So a hidden file whose lock is free belongs to no run, once it is older than that moment.
+constexpr int kIdadeSemDono = 10;  // seconds
+
+// Makes the hidden file in `pasta` and takes its lock: returns its name and the lock's descriptor.
+std::pair<QString, int> CriarTemporario(const QString& pasta, const QString& nome) {
   QTemporaryFile arquivo(pasta + QStringLiteral("/.") + nome + QStringLiteral("-XXXXXX"));
   arquivo.setAutoRemove(false);
   if (!arquivo.open()) {
     throw Exception(QStringLiteral("Não foi possível criar um arquivo em %1: %2")
                         .arg(pasta, arquivo.errorString()));
   }
-  return arquivo.fileName();
+  // A descriptor of our own, closed on exec so no program we start holds the lock on.
+  const int trava = ::fcntl(arquivo.handle(), F_DUPFD_CLOEXEC, 0);
+  if (trava < 0 || ::flock(trava, LOCK_EX | LOCK_NB) != 0) {
+    const int erro = errno;
+    if (trava >= 0) ::close(trava);
+    arquivo.remove();
+    throw Exception(QStringLiteral("Não foi possível reservar o arquivo %1: %2")
+                        .arg(arquivo.fileName(), qt_error_string(erro)));
+  }
+  return {arquivo.fileName(), trava};
+}
+
+// Removes the hidden files of runs that ended without removing them.
+void RemoverAbandonados(const QString& pasta) {
+  // The names CriarTemporario gives: ".<report>-<yyyyMMdd-HHmmss>.<extension>-XXXXXX".
+  static const QRegularExpression kNome(
+      QStringLiteral(R"(^\..+-\d{8}-\d{6}\.[a-z]+-[A-Za-z0-9]{6}$)"));
+  const QDateTime limite = QDateTime::currentDateTime().addSecs(-kIdadeSemDono);
+  for (const QFileInfo& arquivo :
+       QDir(pasta).entryInfoList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden)) {
+    if (!kNome.match(arquivo.fileName()).hasMatch() || arquivo.lastModified() > limite) continue;
+    const QByteArray caminho = QFile::encodeName(arquivo.filePath());
+    const int descritor = ::open(caminho.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (descritor < 0) continue;
+    if (::flock(descritor, LOCK_EX | LOCK_NB) == 0) ::unlink(caminho.constData());
+    ::close(descritor);
+  }
 }
 
 // What the user's umask leaves of a new file's permissions: a temporary file is made private, and
@@ -66,13 +101,17 @@ TArquivoSaida::TArquivoSaida(const QString& relatorio, const QString& extensao,
         if (!QDir().mkpath(PastaSaida())) {
           throw Exception(QStringLiteral("Não foi possível criar a pasta %1").arg(PastaSaida()));
         }
-        return CriarTemporario(PastaSaida(), QFileInfo(Nome()).fileName());
+        RemoverAbandonados(PastaSaida());
+        auto [nome, trava] = CriarTemporario(PastaSaida(), QFileInfo(Nome()).fileName());
+        fTrava = trava;
+        return nome;
       }()),
       fRemover(
           [temporario = QFile::encodeName(fTemporario)] { ::unlink(temporario.constData()); }) {}
 
 TArquivoSaida::~TArquivoSaida() {
   if (!fPublicado) QFile::remove(fTemporario);
+  ::close(fTrava);
 }
 
 QString TArquivoSaida::NomeNumerado(int vez) const {

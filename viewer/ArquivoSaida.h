@@ -10,8 +10,9 @@
 // <report>-<yyyyMMdd-HHmmss>.<extension>. Every format writes it under a hidden temporary name in
 // the same folder; it takes its name only once complete and on disk (Publicar), so a report cut
 // short by an error, a cancel or a signal never lies under a report's name: the temporary file
-// goes with the object, or with the process when a signal ends it. A name already taken is never
-// overwritten: a counter goes before the extension instead (-2, -3 ...).
+// goes with the object, or with the process when a signal ends it; a run killed with SIGKILL
+// leaves it, and the next run removes it: each run locks its own while it lives. A name already
+// taken is never overwritten: a counter goes before the extension instead (-2, -3 ...).
 class TArquivoSaida {
  public:
   // Raises Exception when the folder or the temporary file cannot be created.
@@ -35,6 +36,7 @@ class TArquivoSaida {
 
   QString fBase;
   QString fExtensao;
+  int fTrava = -1;  // the descriptor holding the temporary file's lock
   QString fTemporario;
   bool fPublicado = false;
   TAoInterromper fRemover;

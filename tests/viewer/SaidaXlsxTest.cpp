@@ -156,3 +156,50 @@ INSTANTIATE_TEST_SUITE_P(
 #undef TRV_INICIO
 #undef TRV_TITULOS
 }  // namespace
+
+namespace {
+// A text longer than the 32,767 characters a cell holds is cut on a whole character, ending with
+// "…", and the line below says so; the rest of the workbook is as ever.
+TEST(SaidaXlsxTest, ATextTooLongForACellIsCutAndNoted) {
+  const QTemporaryDir pasta;
+  const QString arquivo = pasta.filePath("relatorio.xlsx");
+  const std::string cabe(32767, 'a'), longo(40000, 'b');
+  std::string macas = "x";
+  for (int i = 0; i < 20000; ++i) macas += "\U0001F34E";
+  {
+    TSaidaXlsx saida(arquivo);
+    saida.Iniciar(
+        {"Textos", {}},
+        {{"cod", "Código", 10, TAlinhamento::Direita, TFormatoColuna::Inteiro, 0, false},
+         {"des", "Descrição", 30, TAlinhamento::Esquerda, TFormatoColuna::Texto, 0, false}});
+    for (const auto& [codigo, texto] : {std::pair<std::string, std::string>{"1", cabe},
+                                        {"2", longo},
+                                        {"3", macas},
+                                        {"4", "fim"}}) {
+      const TCelula celulas[] = {{codigo}, {texto}};
+      saida.Linha(celulas);
+    }
+    saida.Concluir();
+  }
+  QProcess leitor;
+  leitor.start("python3",
+               {QStringLiteral(TREVALIS_SOURCE_DIR "/tests/support/ler_xlsx.py"), arquivo});
+  ASSERT_TRUE(leitor.waitForFinished(30000));
+  ASSERT_EQ(leitor.exitCode(), 0) << leitor.readAllStandardError().toStdString();
+  QStringList celulas = QString::fromUtf8(leitor.readAllStandardOutput()).split(u'\n');
+  celulas = celulas.mid(celulas.indexOf(QStringLiteral("A3\ts\tCódigo")));
+  const QString nota =
+      QStringLiteral("\ts\tTexto cortado em Descrição: uma célula guarda até 32.767 caracteres");
+  const QStringList esperadas = {
+      "A3\ts\tCódigo", "B3\ts\tDescrição", "A4\tn\t1", "B4\ts\t" + QString::fromStdString(cabe),
+      "A5\tn\t2", "B5\ts\t" + QString(32766, u'b') + u'…', "A6" + nota, "A7\tn\t3",
+      // The cut would split the apple after 16,382 of them.
+      "B7\ts\tx" + QString::fromStdString(macas).mid(1, 2 * 16382) + u'…', "A8" + nota, "A9\tn\t4",
+      "B9\ts\tfim", ""};
+  ASSERT_EQ(celulas.size(), esperadas.size());
+  for (qsizetype i = 0; i < esperadas.size(); ++i) {
+    EXPECT_EQ(celulas[i].size(), esperadas[i].size()) << i;
+    EXPECT_TRUE(celulas[i] == esperadas[i]) << celulas[i].left(60).toStdString();
+  }
+}
+}  // namespace

@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <csignal>
@@ -336,6 +337,90 @@ TEST_F(VisualizadorTest, WorkbookHasTypedCellsFrozenTitlesAndWidths) {
                                                                << celulas.join('\n').toStdString();
   }
 }
+
+// A workbook prints as the PDF does: each sheet on A4, turned as the PDF's pages are, every column
+// across the page's width, as many pages down as it takes, the column titles on top of each and
+// "Página N de M" at its foot; no number shows as "###", the total of 2.234.567.890.123,457
+// included. Read back by openpyxl, then printed by LibreOffice where it is installed.
+struct CasoImpressao {
+  const char* relatorio;
+  QStringList esperadas;  // lines of ler_impressao.py
+};
+void PrintTo(const CasoImpressao& caso, std::ostream* os) {
+  *os << caso.relatorio;
+}
+
+class ImpressaoXlsxTest : public VisualizadorTest,
+                          public ::testing::WithParamInterface<CasoImpressao> {
+ protected:
+  // The report's file in that format, as the viewer wrote it.
+  QString Arquivo(const char* formato) {
+    const Execucao execucao = Rodar({"Zelmora", Relatorio(GetParam().relatorio), formato, "N"});
+    EXPECT_EQ(execucao.codigo, 0) << execucao.erro.toStdString();
+    return execucao.saida.trimmed();
+  }
+  static int Paginas(const QString& pdf) {
+    return QRegularExpression("Pages: +(\\d+)")
+        .match(Poppler("pdfinfo", {pdf}))
+        .captured(1)
+        .toInt();
+  }
+};
+
+TEST_P(ImpressaoXlsxTest, EverySheetPrintsLikeThePdf) {
+  const QString planilha = Arquivo("XLS");
+  QProcess leitor;
+  leitor.start("/usr/bin/python3",
+               {QStringLiteral(TREVALIS_SOURCE_DIR "/tests/support/ler_impressao.py"), planilha});
+  ASSERT_TRUE(leitor.waitForFinished(30000));
+  ASSERT_EQ(leitor.exitCode(), 0) << leitor.readAllStandardError().toStdString();
+  const QStringList lidas = QString::fromUtf8(leitor.readAllStandardOutput()).split(u'\n');
+  for (const QString& esperada :
+       QStringList{"paper 9", "fit 1 0", "titles $4:$4", "footer Página &P de &N"} +
+           GetParam().esperadas) {
+    EXPECT_TRUE(lidas.contains(esperada)) << esperada.toStdString() << "\n"
+                                          << lidas.join(u'\n').toStdString();
+  }
+
+  const QString soffice = QStandardPaths::findExecutable("soffice");
+  if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
+  const QTemporaryDir impressa;
+  QProcess conversao;
+  QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+  // The reader's separators are a Brazilian's.
+  ambiente.insert("LC_ALL", "pt_BR.UTF-8");
+  conversao.setProcessEnvironment(ambiente);
+  conversao.start(soffice,
+                  {"--headless", "-env:UserInstallation=file://" + impressa.filePath("perfil"),
+                   "--convert-to", "pdf", "--outdir", impressa.path(), planilha});
+  ASSERT_TRUE(conversao.waitForFinished(120000));
+  const QString pdf = impressa.filePath(QFileInfo(planilha).completeBaseName() + ".pdf");
+  ASSERT_TRUE(QFileInfo::exists(pdf)) << conversao.readAllStandardError().toStdString();
+  const int paginas = Paginas(pdf);
+  // The issue this guards against: columns split across pages, many times the PDF's pages.
+  EXPECT_LE(paginas, Paginas(Arquivo("PDF")) * 3 / 2 + 1);
+  for (int pagina = 1; pagina <= paginas; ++pagina) {
+    const QString texto = Poppler("pdftotext", {"-layout", "-f", QString::number(pagina), "-l",
+                                                QString::number(pagina), pdf, "-"});
+    EXPECT_TRUE(texto.contains(QRegularExpression("Código +Descrição|Número +Texto")))
+        << "page " << pagina << ":\n"
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Página %1 de %2").arg(pagina).arg(paginas)))
+        << "page " << pagina << ":\n"
+        << texto.toStdString();
+    EXPECT_FALSE(texto.contains("###")) << "page " << pagina << ":\n" << texto.toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Relatorios, ImpressaoXlsxTest,
+    ::testing::Values(
+        // Column C holds 2.234.567.890.123,457 with a sign, where the definition says 12.
+        CasoImpressao{"teste_impressao",
+                      {"orientation portrait", "width A 10.7109375", "width B 40.7109375",
+                       "width C 23.7109375"}},
+        CasoImpressao{"teste_paisagem", {"orientation landscape", "width B 150.7109375"}}),
+    [](const auto& info) { return std::string(info.param.relatorio); });
 
 TEST_F(VisualizadorTest, PlainFormatsAndNamesThatNeverOverwrite) {
   const Execucao texto = Estoque("TXT", {"P_PRO=100"});
@@ -1039,6 +1124,14 @@ TEST_P(SomaExataTest, EveryTotalIsTheDatabasesSum) {
 
 INSTANTIATE_TEST_SUITE_P(Formatos, SomaExataTest, ::testing::Values("CSV", "TXT", "DOCX"));
 
+// Values with more decimals than their column shows: a total adds them as printed, each rounded to
+// the column's places, so the lines above it add up to it on paper, where the database's sum()
+// (0,0007) would read 0,001.
+TEST_F(VisualizadorTest, TotalsAddTheValuesAsPrinted) {
+  EXPECT_EQ(LinhasCsv(Rodar({"Zelmora", Relatorio("teste_somas_arredondadas"), "CSV", "N"})),
+            QStringList({"1;0,000", "2;0,000", "3;0,000", "4;-0,001", "Total geral;-0,001"}));
+}
+
 // Killed while its query waits or in the middle of the rows, the viewer leaves nothing in the
 // documents folder or the temporary folder, and its query does not run on at the server.
 struct CasoInterrupcao {
@@ -1101,13 +1194,60 @@ INSTANTIATE_TEST_SUITE_P(
         CasoInterrupcao{"mid_report_docx_sigterm", "teste_paginas_lentas", "DOCX", SIGTERM}),
     [](const auto& info) { return std::string(info.param.nome); });
 
-// A 32 KB tmpfs mounted on a folder for the life of the object, when this process may mount.
+// The hidden file of a run killed with SIGKILL, which could remove nothing, goes with the next
+// run; the hidden file of a run still going stays. Both as old as a day, so their age tells
+// nothing.
+TEST_F(VisualizadorTest, TheNextRunRemovesTheFilesOfKilledRunsOnly) {
+  const auto ocultos = [this] {
+    return QDir(Documentos()).entryList({".*"}, QDir::Files | QDir::Hidden);
+  };
+  // A run whose query waits a minute, once its hidden file is there.
+  const auto iniciar = [&](QProcess& processo) {
+    const QStringList antes = ocultos();
+    QProcessEnvironment ambiente = AmbienteSemTela();
+    ambiente.insert("PGDATABASE", kBanco);
+    processo.setProcessEnvironment(ambiente);
+    processo.start(Pasta() + "/trevalis-visualizador",
+                   {"Zelmora", Relatorio("teste_lento"), "CSV", "N"});
+    QDeadlineTimer prazo(30000);
+    while (ocultos().size() == antes.size() && !prazo.hasExpired()) QThread::msleep(20);
+    const QStringList depois = ocultos();
+    for (const QString& nome : depois) {
+      if (!antes.contains(nome)) return nome;
+    }
+    return QString();
+  };
+  QProcess morta, viva;
+  const QString deMorta = iniciar(morta);
+  ASSERT_FALSE(deMorta.isEmpty());
+  ::kill(pid_t(morta.processId()), SIGKILL);
+  ASSERT_TRUE(morta.waitForFinished(30000));
+  const QString deViva = iniciar(viva);
+  ASSERT_FALSE(deViva.isEmpty());
+  // The live run's file as old as a day.
+  const timespec ontem[2] = {{::time(nullptr) - 86400, 0}, {::time(nullptr) - 86400, 0}};
+  for (const QString& nome : {deMorta, deViva}) {
+    ASSERT_EQ(
+        ::utimensat(AT_FDCWD, QFile::encodeName(Documentos() + '/' + nome).constData(), ontem, 0),
+        0);
+  }
+
+  const Execucao proxima = Rodar({"Zelmora", Relatorio("teste_somas_arredondadas"), "CSV", "N"});
+  EXPECT_EQ(proxima.codigo, 0) << proxima.erro.toStdString();
+  EXPECT_EQ(ocultos(), QStringList{deViva});
+
+  ::kill(pid_t(viva.processId()), SIGTERM);
+  ASSERT_TRUE(viva.waitForFinished(30000));
+  EXPECT_EQ(ocultos(), QStringList());
+}
+
+// A small tmpfs mounted on a folder for the life of the object, when this process may mount.
 class DiscoPequeno {
  public:
-  explicit DiscoPequeno(const QString& pasta) : fPasta(pasta) {
+  DiscoPequeno(const QString& pasta, const QString& tamanho) : fPasta(pasta) {
     QDir().mkpath(pasta);
     QProcess montagem;
-    montagem.start("mount", {"-t", "tmpfs", "-o", "size=32k", "tmpfs", pasta});
+    montagem.start("mount", {"-t", "tmpfs", "-o", "size=" + tamanho, "tmpfs", pasta});
     fMontado = montagem.waitForFinished(10000) && montagem.exitStatus() == QProcess::NormalExit &&
                montagem.exitCode() == 0;
     fMotivo = QString::fromLocal8Bit(montagem.readAllStandardError()).trimmed();
@@ -1129,50 +1269,91 @@ class DiscoPequeno {
   QString fMotivo;
 };
 
-// A full disk under the documents folder is one line naming the file and the system's reason, in
-// every format, and no file is left behind.
-class DiscoCheioTest : public VisualizadorTest,
-                       public ::testing::WithParamInterface<const char*> {};
-
-TEST_P(DiscoCheioTest, DocumentsOnAFullDiskIsOneLineWithTheReason) {
-  const DiscoPequeno disco(fCasa.path() + "/Documents");
-  if (!disco.Montado()) GTEST_SKIP() << disco.Motivo();
-  const QString formato = QString::fromLatin1(GetParam());
-  const Execucao execucao = Rodar({"Zelmora", Relatorio("teste_grande"), formato, "N"});
-  EXPECT_EQ(execucao.codigo, 1);
-  EXPECT_EQ(execucao.saida, QString());
-  const QString extensao = formato == "XLS" ? "xlsx" : formato.toLower();
-  EXPECT_TRUE(QRegularExpression("^Erro ao gravar " + QRegularExpression::escape(Documentos()) +
-                                 "/teste_grande-\\d{8}-\\d{6}\\." + extensao +
-                                 ": No space left on device\\.\n$")
-                  .match(execucao.erro)
-                  .hasMatch())
-      << execucao.erro.toStdString();
-  EXPECT_EQ(Entradas(QDir(Documentos())), QStringList());
+// A disk that fills while a report of 5,000 lines is written, under the documents folder or the
+// temporary folder (TMPDIR): either the file is whole, first line to last as another program
+// reads it, or the run ends with one line naming the file and the reason and no file takes the
+// report's name. Either way no temporary file is left, ours or a library's.
+enum class TPastaCheia { Documentos, Temporarios };
+struct CasoDiscoCheio {
+  const char* nome;
+  const char* formato;
+  TPastaCheia cheia;
+  const char* tamanho;  // of the tmpfs
+  // The error line expected, as a pattern after "^Erro ao gravar "; null when the file is whole.
+  const char* erro;
+};
+void PrintTo(const CasoDiscoCheio& caso, std::ostream* os) {
+  *os << caso.nome;
 }
 
-INSTANTIATE_TEST_SUITE_P(Formatos, DiscoCheioTest,
-                         ::testing::Values("CSV", "TXT", "HTML", "XLS", "DOCX", "PDF"));
+class DiscoCheioTest : public VisualizadorTest,
+                       public ::testing::WithParamInterface<CasoDiscoCheio> {};
 
-// A full temporary folder, where the pages wait to be painted, is one clear error too.
-TEST_F(VisualizadorTest, AFullTemporaryFolderIsOneLineWithTheReason) {
-  QTemporaryDir temporarios;
-  const DiscoPequeno disco(temporarios.path());
+TEST_P(DiscoCheioTest, NeverPublishesACutFileNorLeavesATemporaryOne) {
+  const CasoDiscoCheio& caso = GetParam();
+  QTemporaryDir temporarios, execucao;
+  const DiscoPequeno disco(
+      caso.cheia == TPastaCheia::Documentos ? fCasa.path() + "/Documents" : temporarios.path(),
+      caso.tamanho);
   if (!disco.Montado()) GTEST_SKIP() << disco.Motivo();
   QProcessEnvironment ambiente = AmbienteSemTela();
   ambiente.insert("PGDATABASE", kBanco);
   ambiente.insert("TMPDIR", temporarios.path());
-  const Execucao execucao = Rodar({"Zelmora", Relatorio("teste_grande"), "PDF", "N"}, ambiente);
-  EXPECT_EQ(execucao.codigo, 1);
-  EXPECT_EQ(execucao.saida, QString());
-  EXPECT_TRUE(
-      execucao.erro.startsWith("Erro ao gravar as páginas do relatório em " + temporarios.path()))
-      << execucao.erro.toStdString();
-  EXPECT_TRUE(execucao.erro.endsWith(": No space left on device.\n"))
-      << execucao.erro.toStdString();
-  EXPECT_EQ(execucao.erro.count('\n'), 1);
-  EXPECT_EQ(Entradas(QDir(Documentos())), QStringList());
+  // Qt's runtime folder would otherwise be made in TMPDIR.
+  ambiente.insert("XDG_RUNTIME_DIR", execucao.path());
+  const QString formato = QString::fromLatin1(caso.formato);
+  const Execucao feita = Rodar({"Zelmora", Relatorio("teste_grande"), formato, "N"}, ambiente);
+  EXPECT_EQ(Entradas(QDir(temporarios.path())), QStringList());
+  if (caso.erro) {
+    EXPECT_EQ(feita.codigo, 1);
+    EXPECT_EQ(feita.saida, QString());
+    const QString padrao =
+        QString::fromUtf8(caso.erro)
+            .replace("<documentos>", QRegularExpression::escape(Documentos()))
+            .replace("<temporarios>", QRegularExpression::escape(temporarios.path()));
+    EXPECT_TRUE(
+        QRegularExpression("^Erro ao gravar " + padrao + "\\.\n$").match(feita.erro).hasMatch())
+        << feita.erro.toStdString();
+    EXPECT_EQ(Entradas(QDir(Documentos())), QStringList());
+    return;
+  }
+  ASSERT_EQ(feita.codigo, 0) << feita.erro.toStdString();
+  const QString caminho = feita.saida.trimmed();
+  EXPECT_EQ(Entradas(QDir(Documentos())), QStringList{QFileInfo(caminho).fileName()});
+  const QStringList linhas = LinhasLidas(formato, caminho);
+  for (const char* numero : {"1", "5000"}) {
+    const QString linha = banco::ConsultarComoAdmin(
+        QStringLiteral("select '%1 ' || md5('%1') || md5('-%1')").arg(numero));
+    EXPECT_TRUE(linhas.contains(linha)) << linha.toStdString();
+  }
 }
+
+// The file under its name, with the system's reason.
+constexpr const char* kArquivoSemEspaco =
+    "<documentos>/teste_grande-\\d{8}-\\d{6}\\.[a-z]+: No space left on device";
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, DiscoCheioTest,
+    ::testing::Values(
+        CasoDiscoCheio{"documents_csv", "CSV", TPastaCheia::Documentos, "32k", kArquivoSemEspaco},
+        CasoDiscoCheio{"documents_txt", "TXT", TPastaCheia::Documentos, "32k", kArquivoSemEspaco},
+        CasoDiscoCheio{"documents_html", "HTML", TPastaCheia::Documentos, "32k", kArquivoSemEspaco},
+        CasoDiscoCheio{"documents_pdf", "PDF", TPastaCheia::Documentos, "32k", kArquivoSemEspaco},
+        CasoDiscoCheio{"documents_xlsx", "XLS", TPastaCheia::Documentos, "32k", kArquivoSemEspaco},
+        CasoDiscoCheio{"documents_docx", "DOCX", TPastaCheia::Documentos, "32k", kArquivoSemEspaco},
+        // The workbook's rows fit; the library's copies of its parts, or the package, do not.
+        CasoDiscoCheio{"documents_xlsx_while_packaging", "XLS", TPastaCheia::Documentos, "1200k",
+                       "<documentos>/teste_grande-\\d{8}-\\d{6}\\.xlsx: [^\n]+"},
+        // Only the pages wait in the temporary folder; the workbook's parts go beside its file.
+        CasoDiscoCheio{"temporary_csv", "CSV", TPastaCheia::Temporarios, "64k", nullptr},
+        CasoDiscoCheio{"temporary_txt", "TXT", TPastaCheia::Temporarios, "64k", nullptr},
+        CasoDiscoCheio{"temporary_html", "HTML", TPastaCheia::Temporarios, "64k", nullptr},
+        CasoDiscoCheio{"temporary_pdf", "PDF", TPastaCheia::Temporarios, "64k",
+                       "as páginas do relatório em <temporarios>[^\n]*: No space left on device"},
+        CasoDiscoCheio{"temporary_xlsx", "XLS", TPastaCheia::Temporarios, "64k", nullptr},
+        CasoDiscoCheio{"temporary_docx", "DOCX", TPastaCheia::Temporarios, "64k", nullptr}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
 // The stock report's two forms, one for files and one for the preview, read through the
 // viewer's own row stream as each is run (the file's whole, the preview's through a cursor in
 // slices), on the small fixture and on products beyond it that share their descriptions by the
