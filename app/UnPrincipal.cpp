@@ -2,6 +2,7 @@
 
 #include "common/Eventos.h"
 #include "common/UnDM.h"
+#include "platform/Exception.h"
 #include "platform/SysUtils.h"
 #include "platform/ui/Application.h"
 #include "report/UnRelatorioJasper.h"
@@ -10,6 +11,8 @@
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <limits>
+#include <optional>
 
 QString Servidor;
 QString Porta;
@@ -36,6 +39,7 @@ struct LinhaLookup {
   TEdit* Form::*codigo;
   TBitBtn* Form::*botao;
   TEdit* Form::*descricao;
+  const char* parametro;  // the report's parameter for the code
 };
 
 constexpr int kEsquerda = 0;
@@ -43,16 +47,22 @@ constexpr int kDireita = 4;
 
 // Left column from the top, then the right one.
 const LinhaLookup kLinhas[] = {
-    {"Empresa", "Emp", 1, kEsquerda, false, &Form::EditEmp, &Form::bbEmp, &Form::EditEmpDes},
-    {"Fornecedor", "Forn", 3, kEsquerda, false, &Form::EditForn, &Form::bbForn, &Form::EditFornDes},
-    {"Departamento", "Dep", 5, kEsquerda, false, &Form::EditDep, &Form::bbDep, &Form::EditDepDes},
-    {"Seção", "Secp", 7, kEsquerda, true, &Form::EditSecp, &Form::bbSecp, &Form::EditSecpDes},
-    {"Marca", "Marca", 9, kEsquerda, true, &Form::EditMarca, &Form::bbMarca, &Form::EditMarcaDes},
-    {"Família", "Fam", 1, kDireita, true, &Form::EditFam, &Form::bbFam, &Form::EditFamDes},
-    {"Categoria", "Cat", 3, kDireita, true, &Form::EditCat, &Form::bbCat, &Form::EditCatDes},
-    {"Sub-Categoria", "SCat", 5, kDireita, true, &Form::EditSCat, &Form::bbSCat,
-     &Form::EditSCatDes},
-    {"Produto", "Pro", 7, kDireita, true, &Form::EditPro, &Form::bbPro, &Form::EditProDes},
+    {"Empresa", "Emp", 1, kEsquerda, false, &Form::EditEmp, &Form::bbEmp, &Form::EditEmpDes,
+     "P_EMP"},
+    {"Fornecedor", "Forn", 3, kEsquerda, false, &Form::EditForn, &Form::bbForn, &Form::EditFornDes,
+     "P_FORN"},
+    {"Departamento", "Dep", 5, kEsquerda, false, &Form::EditDep, &Form::bbDep, &Form::EditDepDes,
+     "P_DEPP"},
+    {"Seção", "Secp", 7, kEsquerda, true, &Form::EditSecp, &Form::bbSecp, &Form::EditSecpDes,
+     "P_SECP"},
+    {"Marca", "Marca", 9, kEsquerda, true, &Form::EditMarca, &Form::bbMarca, &Form::EditMarcaDes,
+     "P_MARCA"},
+    {"Família", "Fam", 1, kDireita, true, &Form::EditFam, &Form::bbFam, &Form::EditFamDes, "P_FAM"},
+    {"Categoria", "Cat", 3, kDireita, true, &Form::EditCat, &Form::bbCat, &Form::EditCatDes,
+     "P_CAT"},
+    {"Sub-Categoria", "SCat", 5, kDireita, true, &Form::EditSCat, &Form::bbSCat, &Form::EditSCatDes,
+     "P_SCAT"},
+    {"Produto", "Pro", 7, kDireita, true, &Form::EditPro, &Form::bbPro, &Form::EditProDes, "P_PRO"},
 };
 
 void CriarLinha(Form* form, QWidget* pai, QGridLayout* grade, const LinhaLookup& l) {
@@ -100,9 +110,21 @@ QVBoxLayout* Rotulado(QWidget* pai, const QString& rotulo, QWidget* controle) {
   return caixa;
 }
 
-// A code as the report wants it: 0 when empty, not a whole number, or outside 32 bits.
-int32_t CodigoDoFiltro(const TEdit* edit) {
-  return TryStrToInt(edit->Text()).value_or(0);
+// A code as the report wants it: 0 (every row) when empty or not a whole number. A whole number
+// outside the parameter's 32 bits is no code the report can take, and never every row either:
+// the print stops, naming the field.
+int32_t CodigoDoFiltro(const LinhaLookup& l, const TEdit* edit) {
+  const QString texto = edit->Text();
+  if (const std::optional<int32_t> codigo = TryStrToInt(texto)) return *codigo;
+  if (IsWholeNumber(texto)) {
+    throw Exception(
+        QStringLiteral("O código %1 em %2 está fora do intervalo dos códigos (%3 a %4). "
+                       "Corrija-o ou apague-o para imprimir.")
+            .arg(texto, QString::fromUtf8(l.rotulo))
+            .arg(std::numeric_limits<int32_t>::min())
+            .arg(std::numeric_limits<int32_t>::max()));
+  }
+  return 0;
 }
 
 // The SQL of a lookup that depends on no other field, exactly as the database expects it.
@@ -374,12 +396,8 @@ void TFormControleInventario::bbSelecionarClick(QObject*) {
   TRelatorioVisualizador relatorio(QStringLiteral("zl_trevalis_novo"));
   relatorio.addParametro(QStringLiteral("P_DTDE"), DTAte->DateTime());
   relatorio.addParametro(QStringLiteral("P_USU"), CodigoFuncionarioLogado);
-  const std::pair<const char*, const TEdit*> codigos[] = {
-      {"P_EMP", EditEmp},   {"P_FORN", EditForn},   {"P_DEPP", EditDep},
-      {"P_SECP", EditSecp}, {"P_MARCA", EditMarca}, {"P_FAM", EditFam},
-      {"P_CAT", EditCat},   {"P_SCAT", EditSCat},   {"P_PRO", EditPro}};
-  for (const auto& [chave, edit] : codigos) {
-    relatorio.addParametro(QString::fromLatin1(chave), CodigoDoFiltro(edit));
+  for (const LinhaLookup& l : kLinhas) {
+    relatorio.addParametro(QString::fromLatin1(l.parametro), CodigoDoFiltro(l, this->*l.codigo));
   }
   relatorio.addParametro(QStringLiteral("P_SITEST"), rgSitEstoque->ItemIndex());
   relatorio.addParametro(QStringLiteral("P_AGRUP"), ComboApr->ItemIndex());

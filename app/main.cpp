@@ -25,9 +25,12 @@ int main(int argc, char** argv) {
   DM = &dataModule;
   // The server starts the session while Qt starts and the window is built.
   TFormControleInventario::AnteciparSessao();
-  // Qt sees the program name only: no argument of the session is ever taken as a Qt option.
+  // Qt sees the program name only: no argument of the session is ever taken as a Qt option. The
+  // name is a copy, argv now holding the masked title.
+  QByteArray programa = ParamStr(0).toLocal8Bit();
+  char* qtArgv[] = {programa.data(), nullptr};
   int qtArgc = 1;
-  QApplication application(qtArgc, argv);
+  QApplication application(qtArgc, qtArgv);
   QApplication::setApplicationName(ApplicationTitle());
   QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 

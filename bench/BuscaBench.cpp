@@ -6,6 +6,7 @@
 #include "common/Eventos.h"
 #include "common/UnDM.h"
 #include "lookup/UnL.h"
+#include "platform/Acentos.h"
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -162,34 +163,33 @@ void ConsultaPorLibpq(benchmark::State& state) {
 }
 
 // A selective search as a user types it, through libpq alone: the condition the window's rewrite
-// writes, on a description column, "%" in front. Run by scripts/bench.sh with and without the
-// trigram indexes on those expressions.
-void BuscaSeletivaPorLibpq(benchmark::State& state, const char* sql, const char* padrao) {
+// writes, the column folded as typed text is, on a description column, "%" in front. Run by
+// scripts/bench.sh with and without the trigram indexes on those expressions.
+void BuscaSeletivaPorLibpq(benchmark::State& state, const char* tabela, const char* codigo,
+                           const char* descricao, const char* padrao) {
   if (!TemProdutos()) {
     state.SkipWithError(kSemProdutos);
     return;
   }
+  const QString coluna = QString::fromLatin1(descricao);
+  const QByteArray sql =
+      QStringLiteral("select %1, %2 from %3 where %4 like $1 order by %2 limit 50")
+          .arg(QString::fromLatin1(codigo), coluna, QString::fromLatin1(tabela),
+               SqlSemAcentos(QStringLiteral("cast(%1 as varchar(254))").arg(coluna)))
+          .toUtf8();
   const char* valores[] = {padrao};
   for (auto _ : state) {
-    PQclear(
-        PQexecParams(DM->FDConnection1.Handle(), sql, 1, nullptr, valores, nullptr, nullptr, 0));
+    PQclear(PQexecParams(DM->FDConnection1.Handle(), sql.constData(), 1, nullptr, valores, nullptr,
+                         nullptr, 0));
   }
 }
 
 void BuscaProdutosPorLibpq(benchmark::State& state) {
-  BuscaSeletivaPorLibpq(
-      state,
-      "select procod, prodes from pro "
-      "where UPPER(cast(prodes as varchar(254))) like $1 order by prodes limit 50",
-      "%ZERO%PEPSI%");
+  BuscaSeletivaPorLibpq(state, "pro", "procod", "prodes", "%ZERO%PEPSI%");
 }
 
 void BuscaParceirosPorLibpq(benchmark::State& state) {
-  BuscaSeletivaPorLibpq(
-      state,
-      "select parcod, pardes from par "
-      "where UPPER(cast(pardes as varchar(254))) like $1 order by pardes limit 50",
-      "%GIRASSOL%");
+  BuscaSeletivaPorLibpq(state, "par", "parcod", "pardes", "%GIRASSOL%");
 }
 
 const bool kRegistrados = [] {

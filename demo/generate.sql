@@ -32,6 +32,19 @@ create function pg_temp.up(s text) returns text language sql immutable as $$
     select upper(translate(s, 'áàâãäéèêëíìîïóòôõöúùûüç', 'ÁÀÂÃÄÉÈÊËÍÌÎÏÓÒÔÕÖÚÙÛÜÇ'))
 $$;
 
+-- The accented letters the searches fold, and their base letters.
+\set acentos 'ÁÀÂÃÄÉÈÊËÍÌÎÏÓÒÔÕÖÚÙÛÜÇÑáàâãäéèêëíìîïóòôõöúùûüçñ'
+\set bases 'AAAAAEEEEIIIIOOOOOUUUUCNAAAAAEEEEIIIIOOOOOUUUUCN'
+
+-- A name as the clerk who registered it typed it: catalogues are typed by several people, and
+-- about one in four leaves the accents out (FEIJAO beside FEIJÃO, ACUCAR beside AÇÚCAR).
+create function pg_temp.digitado(cod bigint, s text) returns text language sql immutable as $$
+    select case when hashint8(cod) % 4 = 0
+                then translate(s, 'ÁÀÂÃÄÉÈÊËÍÌÎÏÓÒÔÕÖÚÙÛÜÇÑáàâãäéèêëíìîïóòôõöúùûüçñ',
+                                  'AAAAAEEEEIIIIOOOOOUUUUCNaaaaaeeeeiiiiooooouuuucn')
+                else s end
+$$;
+
 -- Appends a mod-11 check digit to a string of digits. Weights run 2, 3, ...
 -- from the right and wrap after 9 when m = 8 (CNPJ); CPF never wraps.
 create function pg_temp.mod11(digits text, m int) returns text language sql immutable as $$
@@ -152,8 +165,8 @@ x as (
     from g cross join n join mun m on m.muncod = g.muncod
 )
 select parcod,
-       left(case when person then fn || ' ' || sn1 || ' ' || sn2
-                 else pre || ' ' || core || ' ' || suf end, 60),
+       pg_temp.digitado(parcod, left(case when person then fn || ' ' || sn1 || ' ' || sn2
+                                          else pre || ' ' || core || ' ' || suf end, 60)),
        left(case when person and parcod % 10 = 5 then 'Sítio ' || sn2
                  when person then fn || ' ' || sn2
                  else pre || ' ' || core end, 60),
@@ -341,6 +354,9 @@ select row_number() over (order by min(t.tpl * 100 + b.ord)), b.brand
 from t_tpl t cross join lateral unnest(t.brands) with ordinality as b(brand, ord)
 group by b.brand;
 
+-- The same brand registered twice, the second time without its accent.
+insert into marcas (marcascod, marcasdes) select max(marcascod) + 1, 'Uniao' from marcas;
+
 create temp table t_line as
 select row_number() over (order by t.tpl, b.ord)::int as line, t.tpl, b.brand, m.marcascod
 from t_tpl t
@@ -378,14 +394,14 @@ select count(*) as nforn from t_forn \gset
 insert into pro (procod, prodes, profamcod, proforparcod, prodeppcod, prosecpcod,
                  procatcod, proscatcod, promarcascod)
 select g.procod,
-       left(pg_temp.up(concat_ws(' ',
+       pg_temp.digitado(g.procod, left(pg_temp.up(concat_ws(' ',
                 nullif(t.base, ''), nullif(i.variant, ''),
                 case when t.with_brand then i.brand end, i.size,
                 case when g.round = 0 then null
                      when t.weighed then (array['BANDEJA', 'SELECIONADO', 'PROMOÇÃO', 'PREMIUM',
                                                 'GRAÚDO', 'EXTRA'])[1 + (g.round - 1) % 6]
                      else (array['CX C/12', 'FD C/6', 'PROMOCIONAL', 'EMB ECONÔMICA', 'KIT C/3',
-                                 'LEVE 3 PAGUE 2'])[1 + (g.round - 1) % 6] end)), 60),
+                                 'LEVE 3 PAGUE 2'])[1 + (g.round - 1) % 6] end)), 60)),
        case when g.procod % 9 = 4 then null else i.line end,
        f.forparcod, t.dep, t.secpcod, t.catcod, t.scatcod, i.marcascod
 from (select procod, (procod - 1) % :nitems + 1 as item, (procod - 1) / :nitems as round
@@ -506,17 +522,18 @@ create index secp_secpdeppcod  on secp (secpdeppcod);
 create index cat_catsecpcod    on cat (catsecpcod);
 create index scat_scatcatcod   on scat (scatcatcod);
 
--- The search window's condition: UPPER(cast(<column> as varchar(254))) LIKE
+-- The search window's condition: the column folded as the typed text is,
+-- translate(upper(cast(<column> as varchar(254))), <accented>, <base>) LIKE
 -- '%...%'. A pattern that starts with "%" cannot use a b-tree; a trigram
 -- index on exactly that expression can. One per searched description.
-create index pro_prodes_trgm   on pro    using gin (upper(cast(prodes as varchar(254))) gin_trgm_ops);
-create index par_pardes_trgm   on par    using gin (upper(cast(pardes as varchar(254))) gin_trgm_ops);
-create index marcas_des_trgm   on marcas using gin (upper(cast(marcasdes as varchar(254))) gin_trgm_ops);
-create index fam_famdes_trgm   on fam    using gin (upper(cast(famdes as varchar(254))) gin_trgm_ops);
-create index depp_deppdes_trgm on depp   using gin (upper(cast(deppdes as varchar(254))) gin_trgm_ops);
-create index secp_secpdes_trgm on secp   using gin (upper(cast(secpdes as varchar(254))) gin_trgm_ops);
-create index cat_catdes_trgm   on cat    using gin (upper(cast(catdes as varchar(254))) gin_trgm_ops);
-create index scat_scatdes_trgm on scat   using gin (upper(cast(scatdes as varchar(254))) gin_trgm_ops);
+create index pro_prodes_trgm   on pro    using gin (translate(upper(cast(prodes as varchar(254))), :'acentos', :'bases') gin_trgm_ops);
+create index par_pardes_trgm   on par    using gin (translate(upper(cast(pardes as varchar(254))), :'acentos', :'bases') gin_trgm_ops);
+create index marcas_des_trgm   on marcas using gin (translate(upper(cast(marcasdes as varchar(254))), :'acentos', :'bases') gin_trgm_ops);
+create index fam_famdes_trgm   on fam    using gin (translate(upper(cast(famdes as varchar(254))), :'acentos', :'bases') gin_trgm_ops);
+create index depp_deppdes_trgm on depp   using gin (translate(upper(cast(deppdes as varchar(254))), :'acentos', :'bases') gin_trgm_ops);
+create index secp_secpdes_trgm on secp   using gin (translate(upper(cast(secpdes as varchar(254))), :'acentos', :'bases') gin_trgm_ops);
+create index cat_catdes_trgm   on cat    using gin (translate(upper(cast(catdes as varchar(254))), :'acentos', :'bases') gin_trgm_ops);
+create index scat_scatdes_trgm on scat   using gin (translate(upper(cast(scatdes as varchar(254))), :'acentos', :'bases') gin_trgm_ops);
 
 -- Product filters of the stock window
 create index pro_profamcod     on pro (profamcod);

@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     const QString reescrita =
         ReescreverSQLBusca(sql, coluna, *variantes[(opcoes >> 1) % 3], opcoes & 0x80);
-    Exigir(reescrita.contains(QStringLiteral(" as varchar(254))) ")));
+    // The search condition, folded, is always written.
+    Exigir(reescrita.contains(QStringLiteral(" as varchar(254))), 'ÁÀÂÃÄ")));
   } catch (const Exception&) {
   }
   return 0;

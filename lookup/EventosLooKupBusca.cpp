@@ -4,6 +4,7 @@
 #include "lookup/EventosString.h"
 #include "lookup/UnL.h"
 #include "lookup/UnLAvanc.h"
+#include "platform/Acentos.h"
 #include "platform/Exception.h"
 #include "platform/ui/DBControls.h"
 
@@ -354,8 +355,9 @@ bool TCriadorLookup::OnClickDoBotaoLookFiltrado(const TControlesCodigo& Codigo,
   query.Close();
   query.SetSQL(ComLimite(sql, true));
   janela->TrocaTextoDaSQL(retornaPrimeiroCampo(sql));
-  // The code as typed: a "_" or "%" in it must not take another code in its place.
-  query.Params()[0].Value = LiteralNoLike(valor_parametro);
+  // The code as typed: a "_" or "%" in it must not take another code in its place. Folded as the
+  // rewrite folds the column.
+  query.Params()[0].Value = SemAcentos(LiteralNoLike(valor_parametro));
   sql_OpenQuery(query);
   if (query.IsEmpty()) {
     query.Close();

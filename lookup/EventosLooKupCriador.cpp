@@ -198,8 +198,12 @@ bool TCriadorLookup::OnExitAntLook2(TDataSource* Ds, QObject* Codigo,
                                     const QString& TextoSqlL, TBitBtn* bbLook, bool DispEsqDir,
                                     bool limitar) {
   if (BotaoAtivo) return false;
-  const int32_t codigo = StrToInt(TextoDe(Codigo));
-  const Variant des = ConverterValoresString(EncontraValor(TextoSql, Variant(codigo)));
+  const QString texto = TextoDe(Codigo);
+  // A whole number beyond 32 bits is the code of no row: not found, without asking the server.
+  const bool semCodigo = IsWholeNumber(texto) && !TryStrToInt(texto);
+  const Variant des =
+      semCodigo ? Variant(QString())
+                : ConverterValoresString(EncontraValor(TextoSql, Variant(StrToInt(texto))));
   if (!Encontrado(des)) {
     // Only a single-text lookup hands the binder's highlight rule to the search window.
     return OnClickDoBotaoLook(Ds, {Codigo}, Descricao, TextoSqlL, Proximo(Codigo, bbLook),

@@ -1,6 +1,7 @@
 #include "lookup/EventosString.h"
 
 #include "common/Eventos.h"
+#include "platform/Acentos.h"
 #include "platform/Exception.h"
 #include "platform/db/Query.h"
 
@@ -199,8 +200,8 @@ QString ReescreverSQLBusca(const QString& sql, const QString& coluna,
   QString s3 = ApagaPalavra(textoAux.mid(orderBy + kOrderBy.size() + 1), u'p');
   if (variante.removeDescAntigo && s3.contains(QStringLiteral("DESC"))) s3 = ApagaPalavra(s3, u'p');
 
-  return s1 + QStringLiteral("UPPER(cast(") + expressao + QStringLiteral(" as varchar(254))) ") +
-         s2 + u' ' + expressao + ordem + s3;
+  return s1 + SqlSemAcentos(QStringLiteral("cast(%1 as varchar(254))").arg(expressao)) + u' ' + s2 +
+         u' ' + expressao + ordem + s3;
 }
 
 void TrocaTextoSQL(TFDQuery& query, const QString& coluna, const TVarianteReescrita& variante,

@@ -32,8 +32,9 @@ QStringList NomesDaListaSelect(const QString& sql);
 //
 // The SQL holds a select list (an item may be `expression AS alias`), one search condition
 // `expression LIKE :0` and, after it, an ORDER BY clause. The rewrite moves the search condition
-// onto a column's expression, as UPPER(cast(expression as varchar(254))), and makes that
-// expression the first order item. Only text the SQL already holds is moved: the search text is
+// onto a column's expression, folded as typed text is (SqlSemAcentos of
+// cast(expression as varchar(254))), and makes the expression itself the first order item, so the
+// grid lists the column as stored. Only text the SQL already holds is moved: the search text is
 // always bound as the query's first parameter, never written into the SQL.
 
 // Which LIKE ends the text kept before the search expression.

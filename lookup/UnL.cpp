@@ -3,6 +3,7 @@
 #include "common/Eventos.h"
 #include "common/UnDM.h"
 #include "lookup/EventosString.h"
+#include "platform/Acentos.h"
 #include "platform/db/ControlesSuspensos.h"
 #include "platform/ui/DBControls.h"
 
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TFormL* FormL = nullptr;
 bool Escolheu = false;
@@ -23,6 +25,8 @@ namespace {
 constexpr TColor kCorDosTitulos = 0xC08000;
 // Pixels of search text per character of the column's display width.
 constexpr int kPixelsPorCaractere = 14;
+// The search caption's width, unless its text needs more.
+constexpr int kLarguraDaLegenda = 125;
 
 QFrame* NovoPainel(QWidget* parent, const char* nome, QFrame::Shadow relevo) {
   auto* painel = Nomeado(new QFrame(parent), nome);
@@ -36,11 +40,8 @@ bool AceitaNoTipo(QChar Key, int tipo, bool letrasEmNumeros) {
   if (c == 8 || c == 13 || c == 27 || (c >= u'0' && c <= u'9')) return true;
   const bool letra = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
   if (tipo == 0) return (letra && letrasEmNumeros) || c == u',' || c == u'.';
-  return letra || QStringView(u" \"&,-./\\_").contains(Key);
-}
-
-QChar AsciiMaiuscula(QChar c) {
-  return c >= u'a' && c <= u'z' ? QChar(c.unicode() - u'a' + u'A') : c;
+  // Accented letters too: the search matches them with or without their accent.
+  return letra || LetraComAcento(Key) || QStringView(u" \"&,-./\\_").contains(Key);
 }
 
 // The draw handler's numeric types, right-aligned.
@@ -64,7 +65,8 @@ TFormBusca::TFormBusca(QSize cliente, int larguraTextoBusca, int& colunaBuscada,
     : Panel1(NovoPainel(this, "Panel1", QFrame::Sunken)),
       DBGridB(Nomeado(new TDBGrid(Panel1), "DBGridB")),
       Panel2(NovoPainel(Panel1, "Panel2", QFrame::Raised)),
-      StatusBar1(Nomeado(new TStatusBar({125, larguraTextoBusca, 50}, Panel2), "StatusBar1")),
+      StatusBar1(Nomeado(new TStatusBar({kLarguraDaLegenda, larguraTextoBusca, 50}, Panel2),
+                         "StatusBar1")),
       DsLoc(Nomeado(new TDataSource(this), "DsLoc")),
       Timer1(Nomeado(new TTimer(this), "Timer1")),
       fColunaBuscada(colunaBuscada),
@@ -97,7 +99,7 @@ TFormBusca::TFormBusca(QSize cliente, int larguraTextoBusca, int& colunaBuscada,
   janela->activate();
   painel->activate();
 
-  StatusBar1->Panel(0)->SetText(QStringLiteral("Busca por CÓDIGO:"));
+  MostrarLegenda(QStringLiteral("Busca por CÓDIGO:"));
   StatusBar1->Panel(1)->SetBevel(pbRaised);
   StatusBar1->Panel(2)->SetBevel(pbNone);
 
@@ -152,12 +154,17 @@ void TFormBusca::DBGridBColEnter(QObject*) {
 }
 
 void TFormBusca::MostrarBusca(TColumn* Column) {
-  StatusBar1->Panel(0)->SetText(
-      QStringLiteral("Busca por %1:").arg(QLocale().toUpper(Column->Title.Caption)));
+  MostrarLegenda(QStringLiteral("Busca por %1:").arg(QLocale().toUpper(Column->Title.Caption)));
   StatusBar1->Panel(1)->SetText(QString());
   if (const TField* field = Column->Field()) {
     StatusBar1->Panel(1)->SetWidth(field->DisplayWidth * kPixelsPorCaractere);
   }
+}
+
+void TFormBusca::MostrarLegenda(const QString& legenda) {
+  TStatusPanel* painel = StatusBar1->Panel(0);
+  painel->SetText(legenda);
+  painel->SetWidth(std::max(kLarguraDaLegenda, painel->sizeHint().width()));
 }
 
 // A column of a text type searches as text, a numeric one as a number; any other type leaves the
@@ -190,7 +197,9 @@ void TFormBusca::DigitarNaBusca(QChar& Key) {
     // A search text never starts with a space.
     Key = QChar();
   } else if (Key != QChar(13) && Key != QChar(27)) {
-    busca->SetText(busca->Text() + AsciiMaiuscula(Key));
+    // Only letters change: ASCII ones, and in a text column the accented ones, shown with their
+    // accent as typed.
+    busca->SetText(busca->Text() + Key.toUpper());
   }
   if (Key != QChar(13) && Key != QChar(27)) Pesquisar();
 }
@@ -198,7 +207,8 @@ void TFormBusca::DigitarNaBusca(QChar& Key) {
 void TFormBusca::Pesquisar() {
   // The grid waits while the query reopens, and follows it again even when the reopening fails.
   const TControlesSuspensos suspensos(QueryLoc);
-  QString padrao = LiteralNoLike(StatusBar1->Panel(1)->Text()) + u'%';
+  // Folded as the rewrite folds the column: with or without accents, the same letters.
+  QString padrao = SemAcentos(LiteralNoLike(StatusBar1->Panel(1)->Text())) + u'%';
   padrao.replace(u' ', u'%');
   const TField* field = DBGridB->SelectedField();
   if (field && IsTextFieldType(field->DataType()) && field->FieldName() != u"mundes") {

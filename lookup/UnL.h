@@ -60,6 +60,8 @@ class TFormBusca : public TForm {
   void AlteraSQL(TColumn* Column);
   // The status bar names the column searched and clears the search text.
   void MostrarBusca(TColumn* Column);
+  // The search caption in status panel 0, wide enough for all of it.
+  void MostrarLegenda(const QString& legenda);
   void DefinirTipoCampo(const TField* field);
   void Pesquisar();
   void Timer1Timer(QObject* Sender);

@@ -1,21 +1,31 @@
 #include "platform/Acentos.h"
 
-#include <iterator>
-
 namespace {
-// The base letter of each upper-case letter from À (U+00C0) to Ü (U+00DC); the letters Portuguese
-// does not accent stay as they are.
-constexpr char16_t kPrimeira = u'\u00C0';
-constexpr char16_t kBases[] = u"AAAAA\u00C5\u00C6CEEEEIIII\u00D0NOOOOO\u00D7\u00D8UUUU";
-constexpr char16_t kUltima = kPrimeira + (std::size(kBases) - 2);
-static_assert(kUltima == u'\u00DC');
+// Each accented letter, in both cases, above its base letter. The server's upper() leaves
+// non-ASCII letters alone in a database whose locale is C, so the lower-case ones are listed too.
+constexpr char16_t kComAcento[] = u"ÁÀÂÃÄÉÈÊËÍÌÎÏÓÒÔÕÖÚÙÛÜÇÑáàâãäéèêëíìîïóòôõöúùûüçñ";
+constexpr char16_t kSemAcento[] = u"AAAAAEEEEIIIIOOOOOUUUUCNAAAAAEEEEIIIIOOOOOUUUUCN";
+static_assert(sizeof(kComAcento) == sizeof(kSemAcento));
+
+QStringView ComAcento() {
+  return QStringView(kComAcento);
+}
 }  // namespace
 
-QString MaiusculasSemAcentos(const QString& texto) {
-  QString dobrado = texto.toUpper();
-  for (QChar& letra : dobrado) {
-    const char16_t codigo = letra.unicode();
-    if (codigo >= kPrimeira && codigo <= kUltima) letra = QChar(kBases[codigo - kPrimeira]);
+bool LetraComAcento(QChar letra) {
+  return ComAcento().contains(letra);
+}
+
+QString SemAcentos(const QString& texto) {
+  QString dobrado = texto;
+  for (QChar& c : dobrado) {
+    const qsizetype i = ComAcento().indexOf(c);
+    c = i >= 0 ? QChar(kSemAcento[i]) : c.toUpper();
   }
   return dobrado;
+}
+
+QString SqlSemAcentos(const QString& expressao) {
+  return QStringLiteral("translate(upper(%1), '%2', '%3')")
+      .arg(expressao, ComAcento(), QStringView(kSemAcento));
 }

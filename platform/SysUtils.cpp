@@ -5,12 +5,17 @@
 #include <QFileInfo>
 #include <limits>
 
-std::optional<int32_t> TryStrToInt(const QString& text) {
-  qsizetype digitsFrom = (text.startsWith(u'+') || text.startsWith(u'-')) ? 1 : 0;
-  if (digitsFrom == text.size()) return std::nullopt;
+bool IsWholeNumber(const QString& text) {
+  const qsizetype digitsFrom = (text.startsWith(u'+') || text.startsWith(u'-')) ? 1 : 0;
+  if (digitsFrom == text.size()) return false;
   for (qsizetype i = digitsFrom; i < text.size(); ++i) {
-    if (text[i] < u'0' || text[i] > u'9') return std::nullopt;
+    if (text[i] < u'0' || text[i] > u'9') return false;
   }
+  return true;
+}
+
+std::optional<int32_t> TryStrToInt(const QString& text) {
+  if (!IsWholeNumber(text)) return std::nullopt;
   bool ok = false;
   const qlonglong value = text.toLongLong(&ok, 10);
   if (!ok || value < std::numeric_limits<int32_t>::min() ||

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <sys/types.h>
 #include <QString>
 #include <cerrno>
 #include <cstdint>
 #include <optional>
-#include <sys/types.h>
 
-// A decimal integer with an optional sign and nothing else, within the signed 32-bit range.
+// A decimal integer with an optional sign and nothing else, of any size.
+bool IsWholeNumber(const QString& text);
+
+// A whole number (IsWholeNumber) within the signed 32-bit range.
 std::optional<int32_t> TryStrToInt(const QString& text);
 
 // As TryStrToInt; raises EConvertError naming the text when it does not convert.

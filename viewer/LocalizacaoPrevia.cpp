@@ -20,7 +20,7 @@ void TLocalizacaoPrevia::Procurar(const QString& procurado, int pagina) {
   fProcurado = procurado;
   // As the pages keep it: a line break there would end the item's line.
   fMatcher.setPattern(
-      MaiusculasSemAcentos(procurado).replace(QLatin1Char('\n'), QLatin1Char(' ')).toUtf8());
+      SemAcentos(procurado).replace(QLatin1Char('\n'), QLatin1Char(' ')).toUtf8());
   fEsperando = true;
   fPartida = pagina;
   Contar();

@@ -72,6 +72,7 @@ TValoresParametros::TValoresParametros(const TDefinicaoRelatorio& definicao,
     const qsizetype igual = peca.indexOf(u'=');
     const QString nome = igual < 0 ? peca : peca.left(igual);
     if (igual < 0) throw Exception(QStringLiteral("Parâmetro sem valor: %1").arg(peca));
+    if (nome.isEmpty()) throw Exception(QStringLiteral("Parâmetro sem nome: %1").arg(peca));
     const TParametroDefinicao* parametro = definicao.Parametro(nome);
     if (!parametro) throw Exception(QStringLiteral("Parâmetro desconhecido: %1").arg(nome));
     // Which of two pieces the caller meant cannot be told; taking either would print a report

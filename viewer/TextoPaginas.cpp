@@ -17,7 +17,7 @@ void TTextoPaginas::Adicionar(const TPagina& pagina) {
   for (const TItemPagina& item : pagina.itens) {
     // A line break inside a text would make two lines of one item.
     if (Procuravel(item.estilo)) {
-      texto += MaiusculasSemAcentos(item.texto).replace(QLatin1Char('\n'), QLatin1Char(' '));
+      texto += SemAcentos(item.texto).replace(QLatin1Char('\n'), QLatin1Char(' '));
     }
     texto += QLatin1Char('\n');
   }

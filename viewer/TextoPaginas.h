@@ -6,7 +6,7 @@
 #include <QByteArrayMatcher>
 #include <vector>
 
-// The text of laid-out pages as a find compares it (MaiusculasSemAcentos, in UTF-8), kept on disk
+// The text of laid-out pages as a find compares it (SemAcentos, in UTF-8), kept on disk
 // beside the pages, so a find reads a few bytes a line instead of the pages themselves and memory
 // holds 16 bytes a page. A page's text has one line per item, in the page's order; the items a
 // find passes over (the header and column titles every page repeats, the rules) have empty ones.

@@ -449,11 +449,15 @@ void TDBGrid::FollowCursor() {
 void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
   QTableView::currentChanged(current, previous);
   if (fFollowing || !current.isValid()) return;
+  const bool newColumn = current.column() != fSelectedIndex;
+  // The column first: the record's move makes the view follow the cursor onto the selected
+  // column, which must already be the new one (Tab across the last column moves both).
+  fSelectedIndex = current.column();
   TFDQuery* query = DataSet();
   if (query && query->Active() && current.row() + 1 != query->RecNo()) {
     Dispatch([&] { query->SetRecNo(current.row() + 1); });
   }
-  if (current.column() != fSelectedIndex) EnterColumn(current.column());
+  if (newColumn) EnterColumn(current.column());
 }
 
 void TDBGrid::EnterColumn(int index) {

@@ -3,19 +3,25 @@
 #include "common/Eventos.h"
 #include "common/UnDM.h"
 #include "common/UnMens.h"
+#include "lookup/EventosLooKup.h"
 #include "lookup/UnL.h"
+#include "lookup/UnLAvanc.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Application.h"
 #include "tests/support/Banco.h"
 #include "tests/support/ContadorConsultas.h"
+#include "tests/support/JavaGravador.h"
 #include "tests/support/Modal.h"
 #include "tests/support/QtGTest.h"
+#include "tests/support/SqlSemAcentos.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -219,6 +225,41 @@ TEST_F(LookupsTest, ACommaInACodeGivesTheConversionErrorAndClearsTheField) {
   EXPECT_FALSE(fForm->EditFornDes->Text().isEmpty());
 }
 
+// Typed, not yet left, and printed at once: the viewer must not get a report of every supplier.
+TEST_F(LookupsTest, ASupplierCodeBeyond32BitsStopsAltIBeforeTheFieldIsLeft) {
+  JavaGravador java;
+  Mostrar();
+  Digitar(fForm->EditForn, "99999999999");
+  CaixaDeErro caixa;
+  AceitarCaixaDeErro(caixa);
+  QTest::keyClick(fForm.get(), Qt::Key_I, Qt::AltModifier);
+  QDeadlineTimer prazo(5000);
+  while (!caixa.mostrada && !prazo.hasExpired()) QTest::qWait(20);
+  ASSERT_TRUE(caixa.mostrada);
+  EXPECT_TRUE(caixa.texto.contains("Fornecedor")) << caixa.texto.toStdString();
+  EXPECT_TRUE(caixa.texto.contains("99999999999")) << caixa.texto.toStdString();
+  EXPECT_TRUE(java.Argumentos().isEmpty());
+  EXPECT_EQ(fForm->EditForn->Text(), "99999999999");
+}
+
+// Leaving the field, the same number is a code that is not found: the search opens over the whole
+// list.
+TEST_F(LookupsTest, ASupplierCodeBeyond32BitsIsNotFoundOnLeaving) {
+  Mostrar();
+  Digitar(fForm->EditForn, "99999999999");
+  int linhas = -1;
+  AoAbrirModal([&](QWidget* modal) {
+    TFormL* busca = qobject_cast<TFormL*>(modal);
+    ASSERT_NE(busca, nullptr) << "expected the search window";
+    linhas = busca->QueryLoc.RecordCount();
+    QTest::keyClick(busca->DBGridB, Qt::Key_Escape);
+  });
+  Tab();
+  EXPECT_GT(linhas, 0);
+  EXPECT_EQ(fForm->EditForn->Text(), "99999999999");
+  EXPECT_EQ(fForm->EditFornDes->Text(), "");
+}
+
 TEST_F(LookupsTest, TypingALetterChangesNothing) {
   Mostrar();
   Digitar(fForm->EditMarca, "1a2");
@@ -281,6 +322,202 @@ TEST_F(LookupsTest, EverySearchListSearchesAndSortsOnEveryColumnItShows) {
   EXPECT_TRUE(erros.textos.isEmpty()) << erros.textos.join(u'\n').toStdString();
 }
 
+// Types the text into the widget, a key press for each character; an accented letter comes as the
+// text of a key of its own, as a keyboard with dead keys delivers it.
+void Teclar(QWidget* widget, const QString& texto) {
+  for (QChar c : texto) {
+    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(widget, &tecla);
+  }
+}
+
+// The codes (column 0 after any check column) and descriptions a search window lists.
+struct Listadas {
+  QStringList codigos;
+  QStringList descricoes;
+};
+Listadas LerListadas(TFDQuery& query, int primeira) {
+  Listadas listadas;
+  for (query.First(); !query.Eof(); query.Next()) {
+    listadas.codigos << query.Fields(primeira)->AsString();
+    listadas.descricoes << query.Fields(primeira + 1)->AsString();
+  }
+  listadas.codigos.sort();
+  return listadas;
+}
+
+// A clerk's typing, with or without accents, in either case, and the rows it must find: those
+// whose description matches a regular expression that spells out both forms of each letter (in
+// the case the demo writes them: the server's regular expressions fold no accented letter's case
+// under the C locale).
+struct Digitada {
+  const char* teclas;
+  TEdit* TFormControleInventario::*codigo;
+  TBitBtn* TFormControleInventario::*botao;
+  const char* esperadas;  // the SQL of the codes expected
+  QStringList grafias;    // each spelling must be among the rows listed
+};
+void PrintTo(const Digitada& d, std::ostream* os) {
+  *os << d.teclas;
+}
+
+class BuscaSemAcentosTest : public LookupsTest, public ::testing::WithParamInterface<Digitada> {
+ protected:
+  QStringList Esperadas() {
+    QStringList codigos =
+        banco::ConsultarComoAdmin(
+            QStringLiteral("select string_agg(cast(c as text), ',') from (%1) as t(c)")
+                .arg(QString::fromUtf8(GetParam().esperadas)))
+            .split(u',', Qt::SkipEmptyParts);
+    codigos.sort();
+    return codigos;
+  }
+  void ConferirListadas(const Listadas& listadas, const QString& status) {
+    const Digitada& d = GetParam();
+    const QStringList esperadas = Esperadas();
+    EXPECT_GE(esperadas.size(), 2);
+    EXPECT_LT(esperadas.size(), 50) << "the window lists 50 rows at most";
+    EXPECT_EQ(listadas.codigos, esperadas);
+    for (const QString& grafia : d.grafias) {
+      EXPECT_TRUE(listadas.descricoes.join(u'|').contains(grafia, Qt::CaseInsensitive))
+          << grafia.toStdString() << " in " << listadas.descricoes.join(u'|').toStdString();
+    }
+    // The search text shows what was typed, letters in capitals, accents kept.
+    EXPECT_EQ(status, QString::fromUtf8(d.teclas).toUpper());
+  }
+};
+
+TEST_P(BuscaSemAcentosTest, TheSingleChoiceWindowFindsEverySpelling) {
+  Mostrar();
+  Listadas listadas;
+  QString status;
+  AoAbrirModal([&](QWidget* modal) {
+    TFormL* busca = Busca(modal);
+    QTest::keyClick(busca->DBGridB, Qt::Key_Tab);  // onto the description column
+    Teclar(busca->DBGridB, QString::fromUtf8(GetParam().teclas));
+    status = busca->StatusBar1->Panel(1)->Text();
+    listadas = LerListadas(busca->QueryLoc, 0);
+    QTest::keyClick(busca->DBGridB, Qt::Key_Escape);
+  });
+  QTest::mouseClick(fForm.get()->*GetParam().botao, Qt::LeftButton);
+  ConferirListadas(listadas, status);
+}
+
+TEST_P(BuscaSemAcentosTest, TheMultiSelectWindowFindsEverySpelling) {
+  Mostrar();
+  TEdit* codigo = fForm.get()->*GetParam().codigo;
+  Listadas listadas;
+  QString status;
+  AoAbrirModal([&](QWidget* modal) {
+    auto* busca = qobject_cast<TFormLAvanc*>(modal);
+    ASSERT_NE(busca, nullptr);
+    // From the check column past the code onto the description.
+    QTest::keyClick(busca->DBGridB, Qt::Key_Tab);
+    QTest::keyClick(busca->DBGridB, Qt::Key_Tab);
+    Teclar(busca->DBGridB, QString::fromUtf8(GetParam().teclas));
+    status = busca->StatusBar1->Panel(1)->Text();
+    listadas = LerListadas(busca->QueryLoc, 1);
+    QTest::keyClick(busca->DBGridB, Qt::Key_Escape);
+  });
+  OnClickDoBotaoLookAvancado(nullptr, {codigo}, {fForm->EditProDes},
+                             fForm->ELookUP(codigo, kSQLListaBusca), false, true, true);
+  ConferirListadas(listadas, status);
+}
+
+constexpr const char* kFeijao =
+    "select procod from pro where prodes ~ 'FEIJ[AÃ]O CARIOCA TIPO 1 KICALDO'";
+constexpr const char* kAcucar = "select procod from pro where prodes ~ 'A[CÇ][UÚ]CAR CRISTAL'";
+constexpr const char* kUniao = "select marcascod from marcas where marcasdes ~ '^Uni[aã]o$'";
+constexpr const char* kFornecedores =
+    "select parcod from par join forn on forparcod = parcod where pardes ~ 'P[aã]o de "
+    "A[cç][uú]car'";
+
+INSTANTIATE_TEST_SUITE_P(Casos, BuscaSemAcentosTest,
+                         ::testing::Values(Digitada{"feijao carioca tipo 1 kicaldo",
+                                                    &TFormControleInventario::EditPro,
+                                                    &TFormControleInventario::bbPro,
+                                                    kFeijao,
+                                                    {"FEIJÃO", "FEIJAO"}},
+                                           Digitada{"feijão carioca tipo 1 kicaldo",
+                                                    &TFormControleInventario::EditPro,
+                                                    &TFormControleInventario::bbPro,
+                                                    kFeijao,
+                                                    {"FEIJÃO", "FEIJAO"}},
+                                           Digitada{"FEIJAO CARIOCA TIPO 1 KICALDO",
+                                                    &TFormControleInventario::EditPro,
+                                                    &TFormControleInventario::bbPro,
+                                                    kFeijao,
+                                                    {"FEIJÃO", "FEIJAO"}},
+                                           Digitada{"FEIJÃO CARIOCA TIPO 1 KICALDO",
+                                                    &TFormControleInventario::EditPro,
+                                                    &TFormControleInventario::bbPro,
+                                                    kFeijao,
+                                                    {"FEIJÃO", "FEIJAO"}},
+                                           Digitada{"acucar cristal",
+                                                    &TFormControleInventario::EditPro,
+                                                    &TFormControleInventario::bbPro,
+                                                    kAcucar,
+                                                    {"AÇÚCAR", "ACUCAR"}},
+                                           Digitada{"aÇúcar cristal",
+                                                    &TFormControleInventario::EditPro,
+                                                    &TFormControleInventario::bbPro,
+                                                    kAcucar,
+                                                    {"AÇÚCAR", "ACUCAR"}},
+                                           Digitada{"pão de açúcar",
+                                                    &TFormControleInventario::EditForn,
+                                                    &TFormControleInventario::bbForn,
+                                                    kFornecedores,
+                                                    {"Pão de Açúcar"}},
+                                           Digitada{"pao de acucar",
+                                                    &TFormControleInventario::EditForn,
+                                                    &TFormControleInventario::bbForn,
+                                                    kFornecedores,
+                                                    {"Pão de Açúcar"}},
+                                           Digitada{"uniao",
+                                                    &TFormControleInventario::EditMarca,
+                                                    &TFormControleInventario::bbMarca,
+                                                    kUniao,
+                                                    {"União", "Uniao"}},
+                                           Digitada{"união",
+                                                    &TFormControleInventario::EditMarca,
+                                                    &TFormControleInventario::bbMarca,
+                                                    kUniao,
+                                                    {"União", "Uniao"}}),
+                         [](const auto& info) { return "Caso" + std::to_string(info.index); });
+
+// Tab walks the supplier search's seven columns one at a time, across the end of a row onto the
+// next record and back: the grid's current cell, the searched column and the record agree.
+TEST_F(LookupsTest, TabAndShiftTabInTheSearchGridMoveOneColumnAcrossTheWrap) {
+  Mostrar();
+  struct Passo {
+    Qt::Key tecla;
+    int vezes;
+    int registro;
+    int coluna;
+  };
+  const Passo passos[] = {{Qt::Key_Tab, 6, 1, 6},     {Qt::Key_Tab, 1, 2, 0},
+                          {Qt::Key_Tab, 1, 2, 1},     {Qt::Key_Backtab, 1, 2, 0},
+                          {Qt::Key_Backtab, 1, 1, 6}, {Qt::Key_Backtab, 1, 1, 5},
+                          {Qt::Key_Tab, 2, 2, 0},     {Qt::Key_Tab, 7, 3, 0}};
+  AoAbrirModal([&](QWidget* modal) {
+    TFormL* busca = Busca(modal);
+    ASSERT_EQ(busca->DBGridB->ColumnCount(), 7);
+    ASSERT_GE(busca->QueryLoc.RecordCount(), 3);
+    busca->QueryLoc.First();
+    busca->DBGridB->SetSelectedIndex(0);
+    for (const Passo& p : passos) {
+      for (int i = 0; i < p.vezes; ++i) QTest::keyClick(busca->DBGridB, p.tecla);
+      SCOPED_TRACE(testing::Message() << "to record " << p.registro << ", column " << p.coluna);
+      EXPECT_EQ(busca->QueryLoc.RecNo(), p.registro);
+      EXPECT_EQ(busca->DBGridB->currentIndex().row(), p.registro - 1);
+      EXPECT_EQ(busca->DBGridB->currentIndex().column(), p.coluna);
+      EXPECT_EQ(busca->DBGridB->SelectedIndex(), p.coluna);
+    }
+    QTest::keyClick(busca->DBGridB, Qt::Key_Escape);
+  });
+  QTest::mouseClick(fForm->bbForn, Qt::LeftButton);
+}
+
 TEST_F(LookupsTest, ATitleClickThatCannotReopenLeavesTheSearchOnItsColumn) {
   Mostrar();
   CaixasDeErro erros;
@@ -297,7 +534,8 @@ TEST_F(LookupsTest, ATitleClickThatCannotReopenLeavesTheSearchOnItsColumn) {
     EXPECT_EQ(busca->DBGridB->SelectedIndex(), 1);
     EXPECT_EQ(busca->StatusBar1->Panel(0)->Text(), "Busca por DESCRIÇÃO:");
     EXPECT_EQ(busca->StatusBar1->Panel(1)->Text(), "AB");
-    EXPECT_TRUE(busca->QueryLoc.SQL().contains("UPPER(cast(MARCASDES as varchar(254))) LIKE"))
+    EXPECT_TRUE(busca->QueryLoc.SQL().contains(
+        "translate(upper(cast(MARCASDES as varchar(254))" FIM_SEM_ACENTOS " LIKE"))
         << busca->QueryLoc.SQL().toStdString();
     for (busca->QueryLoc.First(); !busca->QueryLoc.Eof(); busca->QueryLoc.Next()) {
       EXPECT_TRUE(busca->QueryLoc.Fields(1)->AsString().toUpper().contains("AB"));
@@ -306,7 +544,8 @@ TEST_F(LookupsTest, ATitleClickThatCannotReopenLeavesTheSearchOnItsColumn) {
     ClicarTitulo(busca, 0);
     EXPECT_EQ(busca->DBGridB->SelectedIndex(), 0);
     EXPECT_EQ(busca->StatusBar1->Panel(0)->Text(), "Busca por CÓDIGO:");
-    EXPECT_TRUE(busca->QueryLoc.SQL().contains("UPPER(cast(MARCASCOD as varchar(254))) LIKE"));
+    EXPECT_TRUE(busca->QueryLoc.SQL().contains(
+        "translate(upper(cast(MARCASCOD as varchar(254))" FIM_SEM_ACENTOS " LIKE"));
     QTest::keyClick(busca->DBGridB, Qt::Key_Escape);
   });
   QTest::mouseClick(fForm->bbMarca, Qt::LeftButton);

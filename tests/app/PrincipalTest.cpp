@@ -239,10 +239,13 @@ INSTANTIATE_TEST_SUITE_P(
                   [](auto* f) { Digitar(f->EditForn, "1,2"); },
                   "VIS",
                   {{"P_FORN", "0"}}},
-        Impressao{"outside 32 bits",
-                  [](auto* f) { f->EditPro->SetText("99999999999"); },
+        Impressao{"the ends of 32 bits",
+                  [](auto* f) {
+                    f->EditPro->SetText("2147483647");
+                    f->EditEmp->SetText("-2147483648");
+                  },
                   "VIS",
-                  {{"P_PRO", "0"}}},
+                  {{"P_PRO", "2147483647"}, {"P_EMP", "-2147483648"}}},
         Impressao{"every code field in its own parameter",
                   [](auto* f) {
                     int codigo = 1;
@@ -302,6 +305,34 @@ INSTANTIATE_TEST_SUITE_P(
                   "VIS",
                   {{"P_USU", "0"}}}),
     [](const auto& info) { return "Caso" + std::to_string(info.index); });
+
+// A whole number beyond the parameter's 32 bits cannot be a code: the report must not cover every
+// row instead, so the print stops and says which field holds it.
+TEST_F(JanelaTest, ACodeOutside32BitsStopsThePrintNamingItsField) {
+  const struct {
+    const char* campo;
+    const char* texto;
+    const char* rotulo;
+  } casos[] = {{"EditForn", "99999999999", "Fornecedor"},
+               {"EditPro", "2147483648", "Produto"},
+               {"EditEmp", "-2147483649", "Empresa"},
+               {"EditSCat", "+000099999999999", "Sub-Categoria"}};
+  JavaGravador java;
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.campo);
+    auto* edit = Controle<TEdit>(caso.campo);
+    edit->SetText(QString::fromLatin1(caso.texto));
+    CaixaDeErro caixa;
+    AceitarCaixaDeErro(caixa);
+    QTest::mouseClick(fForm->bbSelecionar, Qt::LeftButton);
+    ASSERT_TRUE(caixa.mostrada);
+    EXPECT_TRUE(caixa.texto.contains(QString::fromLatin1(caso.texto))) << caixa.texto.toStdString();
+    EXPECT_TRUE(caixa.texto.contains(QString::fromUtf8(caso.rotulo))) << caixa.texto.toStdString();
+    EXPECT_EQ(edit->Text(), caso.texto);
+    edit->SetText(QString());
+  }
+  EXPECT_TRUE(java.Argumentos().isEmpty());
+}
 
 TEST_F(JanelaTest, AltIPressesImprimir) {
   JavaGravador java;

@@ -75,8 +75,30 @@ TEST(Programa, OpensTheSessionWithTheSevenArgumentsAndMasksThePassword) {
   ASSERT_TRUE(programa.EmExecucao());
 
   QStringList esperada = QStringList{TREVALIS_EXE} + argumentos;
-  esperada[4] = QString(argumentos[3].size(), u'x');
-  EXPECT_EQ(programa.LinhaDeComandoVisivel(), esperada);
+  esperada[4] = "***";
+  EXPECT_EQ(programa.LinhaDeComandoVisivel(), QStringList{esperada.join(u' ')});
+}
+
+// The mask is the same text whatever the password's length: nothing in the visible command line
+// depends on it.
+TEST(Programa, TheMaskedCommandLineIsTheSameForPasswordsOfAnyLength) {
+  QStringList visiveis;
+  for (const char* senha : {"abcd", "uma senha bem mais longa que a outra"}) {
+    QStringList argumentos = banco::ArgumentosValidos();
+    argumentos[3] = QString::fromLatin1(senha);
+    Programa programa(argumentos);
+    // The program masks its line as it starts.
+    QDeadlineTimer prazo(10000);
+    QString visivel;
+    while (!(visivel = programa.LinhaDeComandoVisivel().join(u'|')).contains("***") &&
+           !prazo.hasExpired()) {
+      QThread::msleep(20);
+    }
+    ASSERT_TRUE(programa.EmExecucao());
+    visiveis << visivel;
+  }
+  EXPECT_EQ(visiveis[0], visiveis[1]);
+  EXPECT_TRUE(visiveis[0].contains(" *** ")) << visiveis[0].toStdString();
 }
 
 TEST(Programa, BadArgumentsLeaveTheProgramRunningWithoutASession) {

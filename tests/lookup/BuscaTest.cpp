@@ -9,6 +9,7 @@
 #include "tests/support/ContadorConsultas.h"
 #include "tests/support/Modal.h"
 #include "tests/support/QtGTest.h"
+#include "tests/support/SqlSemAcentos.h"
 
 #include <gtest/gtest.h>
 
@@ -521,48 +522,57 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SqlComMarca{kListaFam, 0,
                     Mostrado("SELECT CAST('' AS VARCHAR(1)) AS CHECK, FAMCOD, FAMDES FROM FAMILIAS "
-                             "WHERE UPPER(cast(FAMCOD as varchar(254))) LIKE :0 ORDER BY FAMCOD "
+                             "WHERE translate(upper(cast(FAMCOD as varchar(254))" FIM_SEM_ACENTOS
+                             " LIKE :0 ORDER BY FAMCOD "
                              "DESC ",
                              1),
                     1},
-        SqlComMarca{"SELECT famcod, famdes FROM familias WHERE famdes LIKE :0 ORDER BY famdes", 0,
-                    // Without a lower-case "select" the first six characters go.
-                    Mostrado("SELECT CAST('' AS VARCHAR(1)) AS CHECK,  FAMCOD, FAMDES FROM "
-                             "FAMILIAS WHERE UPPER(cast(FAMCOD as varchar(254))) LIKE :0 ORDER BY "
-                             "FAMCOD DESC ",
-                             1),
-                    1},
+        SqlComMarca{
+            "SELECT famcod, famdes FROM familias WHERE famdes LIKE :0 ORDER BY famdes", 0,
+            // Without a lower-case "select" the first six characters go.
+            Mostrado("SELECT CAST('' AS VARCHAR(1)) AS CHECK,  FAMCOD, FAMDES FROM "
+                     "FAMILIAS WHERE translate(upper(cast(FAMCOD as varchar(254))" FIM_SEM_ACENTOS
+                     " LIKE :0 ORDER BY "
+                     "FAMCOD DESC ",
+                     1),
+            1},
         SqlComMarca{"select f.famcod as codigo, f.famdes from familias f where f.famdes like :0 "
                     "order by f.famdes",
                     0,
                     Mostrado("SELECT CAST('' AS VARCHAR(1)) AS CHECK, F.FAMCOD AS CODIGO, F.FAMDES "
-                             "FROM FAMILIAS F WHERE UPPER(cast(F.FAMCOD as varchar(254))) LIKE :0 "
+                             "FROM FAMILIAS F WHERE translate(upper(cast(F.FAMCOD as "
+                             "varchar(254))" FIM_SEM_ACENTOS " LIKE :0 "
                              "ORDER BY F.FAMCOD DESC ",
                              1),
                     1},
         // The column the last window searched; past the list's columns, the first data column.
         SqlComMarca{kListaFam, 2,
                     Mostrado("SELECT CAST('' AS VARCHAR(1)) AS CHECK, FAMCOD, FAMDES FROM FAMILIAS "
-                             "WHERE UPPER(cast(FAMDES as varchar(254))) LIKE :0 ORDER BY FAMDES "
+                             "WHERE translate(upper(cast(FAMDES as varchar(254))" FIM_SEM_ACENTOS
+                             " LIKE :0 ORDER BY FAMDES "
                              "DESC ",
                              2),
                     1},
         SqlComMarca{kListaFam, 7,
                     Mostrado("SELECT CAST('' AS VARCHAR(1)) AS CHECK, FAMCOD, FAMDES FROM FAMILIAS "
-                             "WHERE UPPER(cast(FAMCOD as varchar(254))) LIKE :0 ORDER BY FAMCOD "
+                             "WHERE translate(upper(cast(FAMCOD as varchar(254))" FIM_SEM_ACENTOS
+                             " LIKE :0 ORDER BY FAMCOD "
                              "DESC ",
                              1),
                     1},
         // An expression without an alias: its name is the server's, so the window sorts when
         // shown, as it always did.
-        SqlComMarca{"select cast(famcod as int), famdes from familias where famdes like :0 order "
-                    "by famdes",
-                    0,
-                    Mostrado("SELECT CAST('' AS VARCHAR(1)) AS CHECK, CAST(FAMCOD AS INT), FAMDES "
-                             "FROM FAMILIAS WHERE UPPER(cast(FAMCOD as varchar(254))) LIKE :0 "
-                             "ORDER BY FAMCOD DESC ",
-                             1),
-                    2},
+        SqlComMarca{
+            "select cast(famcod as int), famdes from familias where famdes like :0 order "
+            "by famdes",
+            0,
+            Mostrado(
+                "SELECT CAST('' AS VARCHAR(1)) AS CHECK, CAST(FAMCOD AS INT), FAMDES "
+                "FROM FAMILIAS WHERE translate(upper(cast(FAMCOD as varchar(254))" FIM_SEM_ACENTOS
+                " LIKE :0 "
+                "ORDER BY FAMCOD DESC ",
+                1),
+            2},
         // The list's text hides a column, so the one it was opened on is not the one shown
         // first: showing sorts the caller's list again.
         SqlComMarca{
@@ -570,7 +580,8 @@ INSTANTIATE_TEST_SUITE_P(
             "f.famdes",
             2,
             Mostrado("SELECT CAST('' AS VARCHAR(1)) AS CHECK, F.*, F.FAMCOD AS X FROM "
-                     "FAMILIAS F WHERE UPPER(cast(FAMDES as varchar(254))) LIKE :0 ORDER BY "
+                     "FAMILIAS F WHERE translate(upper(cast(FAMDES as varchar(254))" FIM_SEM_ACENTOS
+                     " LIKE :0 ORDER BY "
                      "FAMDES DESC ",
                      2),
             2}));
@@ -642,6 +653,31 @@ INSTANTIATE_TEST_SUITE_P(
                       "order by famdes",
                       "SELECT DISTINCT famcod, famdes FROM familias WHERE famdes LIKE :0 ORDER BY "
                       "famdes"));
+
+// The typed text matches the first column folded as the search folds it: the demo's brand
+// registered twice, with and without its accent, is found whichever way it is typed.
+class FiltradoSemAcentosTest : public BuscaTest,
+                               public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FiltradoSemAcentosTest, FindsTheTextWrittenWithOrWithoutAccents) {
+  fCodigo->SetText(QString::fromUtf8(GetParam()));
+  QStringList listadas;
+  NaJanela([&](TFormL* form) {
+    for (form->QueryLoc.First(); !form->QueryLoc.Eof(); form->QueryLoc.Next()) {
+      listadas << form->QueryLoc.Fields(0)->AsString();
+    }
+    QTest::keyClick(form->DBGridB, Qt::Key_Escape);
+  });
+  EXPECT_FALSE(LookupFiltradoTeste::Buscar(
+      fCodigo, fDescricao,
+      "select marcasdes as Descrição, marcascod as Código from marcas where marcasdes like :0 "
+      "order by marcasdes"));
+  listadas.sort();
+  EXPECT_EQ(listadas, (QStringList{"Uniao", "União"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, FiltradoSemAcentosTest,
+                         ::testing::Values("uniao", "UNIÃO", "união", "Uniao", "uNiÃo"));
 
 TEST_F(BuscaTest, FilteredACodeThatMatchesNothingOffersTheWholeList) {
   fCodigo->SetText("99");

@@ -2,6 +2,7 @@
 #include "lookup/EventosString.h"
 #include "platform/Exception.h"
 #include "tests/support/QtGTest.h"
+#include "tests/support/SqlSemAcentos.h"
 
 #include <gtest/gtest.h>
 
@@ -96,52 +97,68 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Reescrita{"CodigoPeloTitulo", kListaPar, "código", &kReescritaTitulo, false,
                   "SELECT PARCOD AS CÓDIGO, PARDES AS DESCRIÇÃO FROM EMP JOIN PAR ON PARCOD = "
-                  "EMPPARCOD WHERE UPPER(cast(PARCOD as varchar(254))) LIKE :0 ORDER BY PARCOD"},
+                  "EMPPARCOD WHERE translate(upper(cast(PARCOD as varchar(254))" FIM_SEM_ACENTOS
+                  " LIKE :0 ORDER BY PARCOD"},
         Reescrita{"CodigoPeloTeclado", kListaPar, "código", &kReescritaTeclado, false,
                   "SELECT PARCOD AS CÓDIGO, PARDES AS DESCRIÇÃO FROM EMP JOIN PAR ON PARCOD = "
-                  "EMPPARCOD WHERE UPPER(cast(PARCOD as varchar(254))) LIKE :0 ORDER BY PARCOD"},
-        Reescrita{"SegundoCliqueDescende",
-                  "SELECT X AS A FROM T WHERE UPPER(cast(X as varchar(254))) LIKE :0 ORDER BY X",
-                  "a", &kReescritaTitulo, true,
-                  "SELECT X AS A FROM T WHERE UPPER(cast(X as varchar(254))) LIKE :0 ORDER BY X "
-                  "DESC "},
-        Reescrita{"TerceiroCliqueSobe",
-                  "SELECT X AS A FROM T WHERE UPPER(cast(X as varchar(254))) LIKE :0 ORDER BY X "
-                  "DESC ",
-                  "a", &kReescritaTitulo, true,
-                  "SELECT X AS A FROM T WHERE UPPER(cast(X as varchar(254))) LIKE :0 ORDER BY X"
-                  " \r\n"},
+                  "EMPPARCOD WHERE translate(upper(cast(PARCOD as varchar(254))" FIM_SEM_ACENTOS
+                  " LIKE :0 ORDER BY PARCOD"},
+        Reescrita{
+            "SegundoCliqueDescende",
+            "SELECT X AS A FROM T WHERE translate(upper(cast(X as varchar(254))" FIM_SEM_ACENTOS
+            " LIKE :0 ORDER BY X",
+            "a", &kReescritaTitulo, true,
+            "SELECT X AS A FROM T WHERE translate(upper(cast(X as varchar(254))" FIM_SEM_ACENTOS
+            " LIKE :0 ORDER BY X "
+            "DESC "},
+        Reescrita{
+            "TerceiroCliqueSobe",
+            "SELECT X AS A FROM T WHERE translate(upper(cast(X as varchar(254))" FIM_SEM_ACENTOS
+            " LIKE :0 ORDER BY X "
+            "DESC ",
+            "a", &kReescritaTitulo, true,
+            "SELECT X AS A FROM T WHERE translate(upper(cast(X as varchar(254))" FIM_SEM_ACENTOS
+            " LIKE :0 ORDER BY X"
+            " \r\n"},
         Reescrita{"CliqueEmOutraColunaSobe",
-                  "SELECT X AS A, Y AS B FROM T WHERE UPPER(cast(X as varchar(254))) LIKE :0 "
+                  "SELECT X AS A, Y AS B FROM T WHERE translate(upper(cast(X as "
+                  "varchar(254))" FIM_SEM_ACENTOS " LIKE :0 "
                   "ORDER BY X DESC ",
                   "b", &kReescritaTitulo, false,
-                  "SELECT X AS A, Y AS B FROM T WHERE UPPER(cast(Y as varchar(254))) LIKE :0 "
+                  "SELECT X AS A, Y AS B FROM T WHERE translate(upper(cast(Y as "
+                  "varchar(254))" FIM_SEM_ACENTOS " LIKE :0 "
                   "ORDER BY Y \r\n"},
         Reescrita{"TecladoMantemDesc",
-                  "SELECT X AS A, Y AS B FROM T WHERE UPPER(cast(X as varchar(254))) LIKE :0 "
+                  "SELECT X AS A, Y AS B FROM T WHERE translate(upper(cast(X as "
+                  "varchar(254))" FIM_SEM_ACENTOS " LIKE :0 "
                   "ORDER BY X DESC ",
                   "b", &kReescritaTeclado, false,
-                  "SELECT X AS A, Y AS B FROM T WHERE UPPER(cast(Y as varchar(254))) LIKE :0 "
+                  "SELECT X AS A, Y AS B FROM T WHERE translate(upper(cast(Y as "
+                  "varchar(254))" FIM_SEM_ACENTOS " LIKE :0 "
                   "ORDER BY Y DESC \r\n"},
-        Reescrita{"ExpressaoComParenteses",
-                  "select coalesce(a, b) as z, c from t where cast(c as varchar(254)) like :0 "
-                  "order by c, z",
-                  "z", &kReescritaTitulo, false,
-                  "SELECT COALESCE(A, B) AS Z, C FROM T WHERE UPPER(cast(COALESCE(A, B) as "
-                  "varchar(254))) LIKE :0 ORDER BY COALESCE(A, B), Z\r\n"},
+        Reescrita{
+            "ExpressaoComParenteses",
+            "select coalesce(a, b) as z, c from t where cast(c as varchar(254)) like :0 "
+            "order by c, z",
+            "z", &kReescritaTitulo, false,
+            "SELECT COALESCE(A, B) AS Z, C FROM T WHERE translate(upper(cast(COALESCE(A, B) as "
+            "varchar(254))" FIM_SEM_ACENTOS " LIKE :0 ORDER BY COALESCE(A, B), Z\r\n"},
         Reescrita{"ColunaSemAlias",
                   "select c, d from t where d like :0 and case when c > 0 then true end order by d",
                   "c", &kReescritaTitulo, false,
-                  "SELECT C, D FROM T WHERE UPPER(cast(C as varchar(254))) LIKE :0 AND CASE WHEN C "
+                  "SELECT C, D FROM T WHERE translate(upper(cast(C as varchar(254))" FIM_SEM_ACENTOS
+                  " LIKE :0 AND CASE WHEN C "
                   "> 0 THEN TRUE END ORDER BY C"},
         Reescrita{"TrocaTextoUsaONomeComoDado",
                   "select parcod, pardes from par where pardes like :0\norder by pardes desc",
                   "parcod", &kReescritaTrocaTexto, false,
-                  "SELECT PARCOD, PARDES FROM PAR WHERE UPPER(cast(parcod as varchar(254))) LIKE :0"
+                  "SELECT PARCOD, PARDES FROM PAR WHERE translate(upper(cast(parcod as "
+                  "varchar(254))" FIM_SEM_ACENTOS " LIKE :0"
                   "\r\nORDER BY parcod"},
         Reescrita{"AcentosEmMaiusculas", "select a as ação, b from t where b like :0 order by b",
                   "ação", &kReescritaTeclado, false,
-                  "SELECT A AS AÇÃO, B FROM T WHERE UPPER(cast(A as varchar(254))) LIKE :0 ORDER "
+                  "SELECT A AS AÇÃO, B FROM T WHERE translate(upper(cast(A as "
+                  "varchar(254))" FIM_SEM_ACENTOS " LIKE :0 ORDER "
                   "BY A"}),
     [](const ::testing::TestParamInfo<Reescrita>& info) { return info.param.nome; });
 

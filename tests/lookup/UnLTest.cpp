@@ -4,6 +4,7 @@
 #include "tests/support/ConexaoTeste.h"
 #include "tests/support/Modal.h"
 #include "tests/support/QtGTest.h"
+#include "tests/support/SqlSemAcentos.h"
 
 #include <gtest/gtest.h>
 
@@ -140,7 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FormLTest, ShowingCanKeepTheSqlTheCallerPrepared) {
   FormL->TrocaTextoDaSQL("parcod");
   EXPECT_FALSE(FormL->QueryLoc.Active());
-  EXPECT_TRUE(FormL->QueryLoc.SQL().contains("WHERE UPPER(cast(parcod as varchar(254))) LIKE :0"));
+  EXPECT_TRUE(FormL->QueryLoc.SQL().contains(
+      "WHERE translate(upper(cast(parcod as varchar(254))" FIM_SEM_ACENTOS " LIKE :0"));
   EXPECT_TRUE(FormL->QueryLoc.SQL().endsWith("ORDER BY parcod"));
   FormL->QueryLoc.Params()[0].Value = "1%";
   sql_OpenQuery(FormL->QueryLoc);
@@ -162,6 +164,10 @@ TEST_F(FormLTest, TitleClicksToggleTheOrderAndAnotherColumnSortsAscending) {
   EXPECT_EQ(Coluna(1), (QStringList{"ALFA", "ALFABETO", "Beta", "GAMA DELTA"}));
   EXPECT_EQ(Padrao(), "%");
   EXPECT_EQ(Status(0), "Busca por DESCRIÇÃO:");
+  // The caption is wide enough for all of its text.
+  const TStatusPanel* legenda = FormL->StatusBar1->Panel(0);
+  EXPECT_GE(legenda->contentsRect().width(),
+            legenda->fontMetrics().horizontalAdvance(legenda->text()));
   EXPECT_EQ(Status(1), "");
   EXPECT_EQ(FormL->StatusBar1->Panel(1)->Width(),
             FormL->QueryLoc.FieldByName("descrição")->DisplayWidth * 14);
@@ -203,7 +209,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Digitacao{"NumeroComVirgula", 0, "1,5", "1.5%", "1.5", 0},
                       Digitacao{"NumeroAceitaLetras", 0, "a", "A%", "A", 0},
                       Digitacao{"NumeroRecusaEspacoEHifen", 0, " -1", "1%", "1", 2},
-                      Digitacao{"TextoRecusaAcentosESimbolos", 1, "á#1", "%1%", "1", 0},
+                      Digitacao{"TextoRecusaSimbolos", 1, "#ý1", "%1%", "1", 0},
+                      // An accented letter is typed as shown and searched as its base letter.
+                      Digitacao{"TextoAceitaAcentos", 1, "çã ó", "%CA%O%", "ÇÃ Ó", 0},
+                      Digitacao{"NumeroRecusaAcentos", 0, "ã1", "1%", "1", 2},
                       // Quotes and backslashes travel as data, never as SQL; the pattern's
                       // own wildcards and escape character match themselves.
                       Digitacao{"SinaisDoTexto", 1, "\"&-./\\_'", "%\"&-./\\\\\\_%", "\"&-./\\_",
@@ -265,7 +274,9 @@ TEST_P(FormLTabSemLinhasTest, TabAndShiftTabMoveTheSearchedColumnOfAnEmptyList) 
   Digitar("1");
   EXPECT_EQ(Status(1), "1");
   EXPECT_TRUE(FormL->QueryLoc.Active());
-  const QString condicao = QStringLiteral("UPPER(cast(%1 as varchar(254))) LIKE").arg(c.expressao);
+  const QString condicao =
+      QStringLiteral("translate(upper(cast(%1 as varchar(254))" FIM_SEM_ACENTOS " LIKE")
+          .arg(c.expressao);
   EXPECT_TRUE(FormL->QueryLoc.SQL().contains(condicao)) << FormL->QueryLoc.SQL().toStdString();
 }
 
@@ -304,7 +315,8 @@ TEST_F(FormLTest, AnotherColumnKeepsTheFilterUntilItsFirstKey) {
   EXPECT_EQ(TipoCampo, 0);
   EXPECT_EQ(FormL->QueryLoc.RecordCount(), 2);
   Digitar("1");
-  EXPECT_TRUE(FormL->QueryLoc.SQL().contains("UPPER(cast(PARCOD as varchar(254))) LIKE :0"));
+  EXPECT_TRUE(FormL->QueryLoc.SQL().contains(
+      "translate(upper(cast(PARCOD as varchar(254))" FIM_SEM_ACENTOS " LIKE :0"));
   // The descending order the window came up with carries over to each column typed in.
   EXPECT_EQ(Coluna(0), (QStringList{"12", "1"}));
 }

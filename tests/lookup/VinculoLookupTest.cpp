@@ -384,8 +384,6 @@ INSTANTIATE_TEST_SUITE_P(
     Erros, ErroAoSairTest,
     ::testing::Values(
         ErroAoSair{"a comma", "1,2", kDescricaoPorCodigo, "'1,2' não é um valor inteiro válido", 1},
-        ErroAoSair{"beyond 32 bits", "99999999999", kDescricaoPorCodigo,
-                   "'99999999999' não é um valor inteiro válido", 1},
         ErroAoSair{"a failing query", "12", "select d from tabela_inexistente where c = :0",
                    "Erro na abertura da tabela", 1},
         ErroAoSair{"no description SQL", "12", "", "Erro na abertura da tabela", 1},
@@ -577,6 +575,7 @@ struct Saida {
   const char* descricao;
   bool peloBotao;    // the code field is left for its search button
   bool comDestaque;  // the binder has a highlight rule
+  const char* codigo = "99";
 };
 void PrintTo(const Saida& s, std::ostream* os) {
   *os << s.descricao;
@@ -591,7 +590,7 @@ TEST_P(SaidaTest, AnUnknownCodeOpensTheSearchAndAChoiceFillsTheField) {
   QWidget::setTabOrder(codigo, outroCodigo);
   Mostrar();
   Entrar(codigo);
-  QTest::keyClicks(codigo, "99");
+  QTest::keyClicks(codigo, caso.codigo);
   bool destaque = false;
   bool ativo = false;
   AoAbrirModal([&](QWidget* modal) {
@@ -616,7 +615,11 @@ TEST_P(SaidaTest, AnUnknownCodeOpensTheSearchAndAChoiceFillsTheField) {
 INSTANTIATE_TEST_SUITE_P(Saidas, SaidaTest,
                          ::testing::Values(Saida{"to another field", false, false},
                                            Saida{"to the search button", true, false},
-                                           Saida{"with a highlight rule", false, true}),
+                                           Saida{"with a highlight rule", false, true},
+                                           // No row can have a code beyond the 32 bits.
+                                           Saida{"beyond 32 bits", false, true, "99999999999"},
+                                           Saida{"beyond 64 bits", false, false,
+                                                 "123456789012345678901234567890"}),
                          [](const auto& info) { return "Caso" + std::to_string(info.index); });
 
 TEST_F(VinculoTest, AnyButtonOpensTheBindersOwnSearchWithoutTheHighlightRule) {

@@ -13,6 +13,7 @@ namespace {
 struct Conversao {
   const char* texto;
   std::optional<int32_t> valor;
+  bool inteiroForaDoIntervalo = false;
 };
 
 void PrintTo(const Conversao& c, std::ostream* os) {
@@ -25,6 +26,8 @@ TEST_P(StrToIntTest, ConvertsDecimalIntegersOrNamesTheTextInTheError) {
   const Conversao& caso = GetParam();
   const QString texto = QString::fromUtf8(caso.texto);
   EXPECT_EQ(TryStrToInt(texto), caso.valor);
+  // A whole number beyond the range is still one: only its size keeps it from converting.
+  EXPECT_EQ(IsWholeNumber(texto), caso.valor || caso.inteiroForaDoIntervalo);
   if (caso.valor) {
     EXPECT_EQ(StrToInt(texto), *caso.valor);
   } else {
@@ -42,10 +45,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Conversao{"7", 7}, Conversao{"007", 7}, Conversao{"-3", -3},
                       Conversao{"+5", 5}, Conversao{"2147483647", 2147483647},
                       Conversao{"-2147483648", INT32_MIN}, Conversao{"", std::nullopt},
-                      Conversao{"12a", std::nullopt}, Conversao{"99999999999", std::nullopt},
-                      Conversao{"2147483648", std::nullopt}, Conversao{"-", std::nullopt},
-                      Conversao{" 1", std::nullopt}, Conversao{"1,2", std::nullopt},
-                      Conversao{"١٢", std::nullopt}));
+                      Conversao{"12a", std::nullopt}, Conversao{"99999999999", std::nullopt, true},
+                      Conversao{"2147483648", std::nullopt, true},
+                      Conversao{"-123456789012345678901234567890", std::nullopt, true},
+                      Conversao{"-", std::nullopt}, Conversao{" 1", std::nullopt},
+                      Conversao{"1,2", std::nullopt}, Conversao{"١٢", std::nullopt}));
 }  // namespace
 
 namespace {

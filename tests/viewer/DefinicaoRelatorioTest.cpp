@@ -167,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "aaaa-mm-dd)",
                   "", 0},
         CasoValor{"P_X=1", "Parâmetro desconhecido: P_X", "", 0},
-        CasoValor{"P_COD", "Parâmetro sem valor: P_COD", "", 0}));
+        CasoValor{"P_COD", "Parâmetro sem valor: P_COD", "", 0},
+        CasoValor{"=5", "Parâmetro sem nome: =5", "", 0}));
 
 TEST(ValoresParametros, ARequiredParameterLeftOutIsAnError) {
   const TDefinicaoRelatorio definicao = LerDefinicao(R"({"titulo": "T", "parametros": [
