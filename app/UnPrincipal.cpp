@@ -5,12 +5,14 @@
 #include "platform/Exception.h"
 #include "platform/SysUtils.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Aviso.h"
 #include "report/UnRelatorioJasper.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <chrono>
 #include <limits>
 #include <optional>
 
@@ -389,7 +391,12 @@ void TFormControleInventario::IniciarSessao() {
   // started with them is finished.
   if (conexao.Connected()) conexao.Close();
   ConfigurarConexao(conexao);
-  conexao.Open();
+  // A server that is slow to answer (or never does, until the connect timeout) is not a
+  // program that failed to start: the user is told it is connecting.
+  conexao.Open([&conexao](const QString& aviso) {
+    MostrarAvisoAte(aviso,
+                    [&conexao] { return conexao.AwaitOpening(std::chrono::milliseconds(0)); });
+  });
 }
 
 void TFormControleInventario::bbSelecionarClick(QObject*) {

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <cstdio>
 
 namespace {
 // The variables that carry a session.
@@ -51,5 +52,9 @@ void AbrirSessao(TFDConnection& conexao, const QString& nomeConexao,
     }
     conexao.SetParam(QStringLiteral("service"), nomeConexao);
   }
-  conexao.Open();
+  // A slow server is not a viewer that hangs: the user, or the log of whoever started it, is told.
+  conexao.Open([](const QString& aviso) {
+    std::fprintf(stderr, "%s\n", aviso.toLocal8Bit().constData());
+    std::fflush(stderr);
+  });
 }

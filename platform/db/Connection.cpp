@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <thread>
+#include <future>
 #include <utility>
 #include <vector>
 
@@ -24,14 +24,14 @@ constexpr std::array<std::pair<const char*, const char*>, 6> kKeywords{{
     {"database", "dbname"},
 }};
 
-// Seconds one server has to answer before the next of a host list is tried.
+// Seconds one server has to answer before the next of a host list is tried, unless the site
+// sets PGCONNECT_TIMEOUT.
 constexpr const char* kConnectTimeout = "10";
 
 // Session settings that do not come from the parameters.
-constexpr std::array<std::pair<const char*, const char*>, 9> kSessionSettings{{
+constexpr std::array<std::pair<const char*, const char*>, 8> kSessionSettings{{
     {"client_encoding", "UTF8"},
     {"application_name", "trevalis"},
-    {"connect_timeout", kConnectTimeout},
     // A network gone silent ends the query within about half a minute, with the lost-session
     // error, rather than after the system's two idle hours: probes start after 10 idle seconds,
     // and a peer that acknowledges nothing (probes or data) for 30 seconds is given up.
@@ -49,12 +49,6 @@ void finish(PGconn* conn) {
   if (conn) PQfinish(conn);
 }
 
-QString ConnectError(PGconn* conn) {
-  const QString reason =
-      conn ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : QStringLiteral("sem memória");
-  return QStringLiteral("Não foi possível conectar ao banco de dados: %1").arg(reason);
-}
-
 // Money reaches us as text laid out by the session's lc_monetary (1.500 is one and a half under
 // a three-decimal locale), so its decimals are learnt from how the session writes 1; -1 when the
 // query fails.
@@ -65,119 +59,228 @@ int SessionMoneyDecimals(PGconn* conn) {
   return pgtext::MoneyDecimals(PQgetvalue(result.get(), 0, 0));
 }
 
-// The keywords and values libpq gets for the parameters, the session settings after them.
-struct ConnectArguments {
-  std::vector<const char*> keywords;  // from the tables above, so equal keywords are equal pointers
-  std::vector<QByteArray> values;
+// Keywords and values as libpq takes them, each keyword once, owned.
+class LibpqOptions {
+ public:
+  bool operator==(const LibpqOptions&) const = default;
 
-  bool operator==(const ConnectArguments&) const = default;
-  // The arrays libpq takes, each ended by a null.
-  std::vector<const char*> Keywords() const {
-    std::vector<const char*> list = keywords;
-    list.push_back(nullptr);
-    return list;
+  void Set(const QByteArray& keyword, const QByteArray& value) {
+    for (auto& [given, old] : fOptions) {
+      if (given == keyword) {
+        old = value;
+        return;
+      }
+    }
+    fOptions.emplace_back(keyword, value);
   }
-  std::vector<const char*> Values() const {
-    std::vector<const char*> list;
-    for (const QByteArray& value : values) list.push_back(value.constData());
-    list.push_back(nullptr);
-    return list;
+  const QByteArray* Find(const char* keyword) const {
+    for (const auto& [given, value] : fOptions) {
+      if (given == keyword) return &value;
+    }
+    return nullptr;
   }
+  QByteArray Value(const char* keyword) const {
+    const QByteArray* value = Find(keyword);
+    return value ? *value : QByteArray();
+  }
+
+  // libpq's connect with these options, waiting for it.
+  PGconn* Connect() const {
+    std::vector<const char*> keywords;
+    std::vector<const char*> values;
+    for (const auto& [keyword, value] : fOptions) {
+      keywords.push_back(keyword.constData());
+      values.push_back(value.constData());
+    }
+    keywords.push_back(nullptr);
+    values.push_back(nullptr);
+    // The database name is never expanded as a connection string.
+    return PQconnectdbParams(keywords.data(), values.data(), 0);
+  }
+
+ private:
+  std::vector<std::pair<QByteArray, QByteArray>> fOptions;
 };
 
 // The keywords and values of the connection's parameters and the session settings.
-ConnectArguments ArgumentsOf(const TFDConnection& connection) {
-  // Values travel as separate keyword/value pairs, never pasted into a connection string, and
-  // the database name is never expanded as one.
-  ConnectArguments arguments;
+LibpqOptions ArgumentsOf(const TFDConnection& connection) {
+  // Values travel as separate keyword/value pairs, never pasted into a connection string.
+  LibpqOptions arguments;
   for (const auto& [name, keyword] : kKeywords) {
     const QString value = connection.Param(QString::fromLatin1(name));
-    if (value.isEmpty()) continue;
-    arguments.keywords.push_back(keyword);
-    arguments.values.push_back(value.toUtf8());
+    if (!value.isEmpty()) arguments.Set(keyword, value.toUtf8());
   }
-  for (const auto& [keyword, value] : kSessionSettings) {
-    arguments.keywords.push_back(keyword);
-    arguments.values.push_back(value);
+  for (const auto& [keyword, value] : kSessionSettings) arguments.Set(keyword, value);
+  if (!qEnvironmentVariableIsSet("PGCONNECT_TIMEOUT")) {
+    arguments.Set("connect_timeout", kConnectTimeout);
   }
   return arguments;
 }
 
-// What a finished opening leaves: the session, or the message of why there is none.
+// Every option a session was opened with, as libpq holds it.
+LibpqOptions OptionsOf(PGconn* conn) {
+  LibpqOptions options;
+  const std::unique_ptr<PQconninfoOption, void (*)(PQconninfoOption*)> info(PQconninfo(conn),
+                                                                            PQconninfoFree);
+  for (const PQconninfoOption* option = info.get(); option && option->keyword; ++option) {
+    if (option->val) options.Set(option->keyword, option->val);
+  }
+  return options;
+}
+
+// A session's host list as libpq reads it: `host`, `hostaddr` and `port`, comma-separated, one
+// entry per server (a single port serves every server).
+class HostList {
+ public:
+  explicit HostList(const LibpqOptions& options)
+      : fHosts(options.Value("host")),
+        fAddresses(options.Value("hostaddr")),
+        fPorts(options.Value("port")) {
+    fCount = (fAddresses.isEmpty() ? fHosts : fAddresses).split(',').size();
+  }
+
+  // The entry libpq connected `conn` to; -1 when none matches.
+  qsizetype IndexOf(PGconn* conn) const {
+    const QList<QByteArray> hosts = Entries(fHosts);
+    const QList<QByteArray> addresses = Entries(fAddresses);
+    const QList<QByteArray> ports = Entries(fPorts);
+    for (qsizetype i = 0; i < fCount; ++i) {
+      // libpq names a server by its host name, or its address when it has none.
+      const QByteArray name = hosts.value(i).isEmpty() ? addresses.value(i) : hosts.value(i);
+      const QByteArray port = ports.size() == 1 ? ports.first() : ports.value(i);
+      if (name == PQhost(conn) && port == PQport(conn)) return i;
+    }
+    return -1;
+  }
+  qsizetype Count() const { return fCount; }
+
+  // The options with the host list cut to the entries after `index`.
+  void KeepAfter(qsizetype index, LibpqOptions& options) const {
+    for (const auto& [keyword, list] :
+         {std::pair{"host", fHosts}, {"hostaddr", fAddresses}, {"port", fPorts}}) {
+      if (Entries(list).size() == fCount)
+        options.Set(keyword, Entries(list).mid(index + 1).join(','));
+    }
+  }
+
+ private:
+  // The entries of one list; an empty list has none.
+  static QList<QByteArray> Entries(const QByteArray& list) {
+    return list.isEmpty() ? QList<QByteArray>() : list.split(',');
+  }
+
+  QByteArray fHosts;
+  QByteArray fAddresses;
+  QByteArray fPorts;
+  qsizetype fCount = 1;
+};
+
+// libpq's prefer-standby walks the host list twice, for a standby and then for any server, so a
+// server that does not answer costs its timeout twice, a primary alone takes two logins and a
+// failure names every server twice. The same choice in one walk: the session `conn`, opened on
+// the first server that answered, is kept unless it is a primary and a server after it (those
+// before it did not answer) is a standby.
+PGconn* PreferStandby(PGconn* conn) {
+  const char* standby = PQparameterStatus(conn, "in_hot_standby");
+  if (standby && std::strcmp(standby, "on") == 0) return conn;
+  LibpqOptions options = OptionsOf(conn);
+  if (options.Value("target_session_attrs") != "any") return conn;
+  const HostList hosts(options);
+  const qsizetype index = hosts.IndexOf(conn);
+  if (index < 0 || index + 1 >= hosts.Count()) return conn;
+  hosts.KeepAfter(index, options);
+  options.Set("target_session_attrs", "standby");
+  PGconn* other = options.Connect();
+  if (PQstatus(other) != CONNECTION_OK) {
+    finish(other);
+    return conn;
+  }
+  PQfinish(conn);
+  return other;
+}
+
+}  // namespace
+
+// What libpq is given to open the session: the parameters, the session settings and, read when
+// the opening starts, the defaults libpq would take from the environment and the service file.
+struct TFDConnection::Plan {
+  LibpqOptions options;
+  // A standby of the host list is taken first (PreferStandby).
+  bool preferStandby = false;
+};
+
+namespace {
+// The program only reads, so a standby serves it when one of the servers is. That is the fallback
+// below the site's own choice, in PGTARGETSESSIONATTRS or in a service file, and PreferStandby
+// makes it rather than libpq; a site's own prefer-standby is made the same way. A service named
+// in the options outranks the environment, which the defaults cannot tell: libpq then reads it
+// all when it connects.
+TFDConnection::Plan PlanOf(LibpqOptions options) {
+  if (!options.Find("service")) {
+    const std::unique_ptr<PQconninfoOption, void (*)(PQconninfoOption*)> defaults(PQconndefaults(),
+                                                                                  PQconninfoFree);
+    for (const PQconninfoOption* option = defaults.get(); option && option->keyword; ++option) {
+      if (option->val && !options.Find(option->keyword)) options.Set(option->keyword, option->val);
+    }
+  }
+  TFDConnection::Plan plan{std::move(options), !qEnvironmentVariableIsSet("PGTARGETSESSIONATTRS")};
+  if (plan.options.Value("target_session_attrs") == "prefer-standby") {
+    plan.options.Set("target_session_attrs", "any");
+    plan.preferStandby = true;
+  }
+  return plan;
+}
+
+// What an opening leaves: the session, or libpq's reason why there is none.
 struct Outcome {
   PGconn* conn = nullptr;
   QString error;
   int moneyDecimals = 2;
 };
 
+Outcome Connect(const TFDConnection::Plan& plan) {
+  Outcome outcome;
+  PGconn*& conn = outcome.conn;
+  conn = plan.options.Connect();
+  if (PQstatus(conn) == CONNECTION_OK && plan.preferStandby) conn = PreferStandby(conn);
+  if (PQstatus(conn) == CONNECTION_OK) outcome.moneyDecimals = SessionMoneyDecimals(conn);
+  if (PQstatus(conn) != CONNECTION_OK || outcome.moneyDecimals < 0) {
+    outcome.error =
+        conn ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : QStringLiteral("sem memória");
+    finish(conn);
+    conn = nullptr;
+  }
+  return outcome;
+}
 }  // namespace
 
-// libpq's own connect on a thread of its own, so that the server's work overlaps the caller's: it
-// connects, walks a host list and times out exactly as PQconnectdbParams does. The options libpq
-// would take from the environment and the service file are read first, on the calling thread, so
-// that what the caller does to the environment meanwhile cannot change them.
+// The opening on a thread of its own, so that the server's work overlaps the caller's. Its plan
+// is made first, on the calling thread, so that what the caller does to the environment
+// meanwhile cannot change it.
 class TFDConnection::Opening {
  public:
-  explicit Opening(ConnectArguments arguments) : fArguments(std::move(arguments)) {
-    AddDefaults();
-    fThread = std::thread([this] { Connect(); });
-  }
+  explicit Opening(LibpqOptions arguments)
+      : fArguments(arguments),
+        fPlan(PlanOf(std::move(arguments))),
+        fOutcome(std::async(std::launch::async, [this] { return Connect(fPlan); })) {}
   ~Opening() {
-    if (fThread.joinable()) fThread.join();
-    if (fOutcome.conn) PQfinish(fOutcome.conn);
+    if (fOutcome.valid()) finish(fOutcome.get().conn);
   }
   Opening(const Opening&) = delete;
   Opening& operator=(const Opening&) = delete;
 
-  const ConnectArguments& Arguments() const { return fArguments; }
-  // Waits for the opening to end; the session then belongs to the caller.
-  Outcome Take() {
-    fThread.join();
-    return std::exchange(fOutcome, Outcome{});
+  const LibpqOptions& Arguments() const { return fArguments; }
+  const Plan& PlanUsed() const { return fPlan; }
+  bool Ended(std::chrono::milliseconds wait) const {
+    return fOutcome.wait_for(wait) == std::future_status::ready;
   }
+  // Waits for the opening to end; the session then belongs to the caller.
+  Outcome Take() { return fOutcome.get(); }
 
  private:
-  // Every option the arguments leave out that has a default, as libpq would fill it. A service
-  // named in the arguments outranks the environment, which the defaults cannot tell: libpq then
-  // reads it all on the thread.
-  void AddDefaults() {
-    fKeywords = fArguments.Keywords();
-    fKeywords.pop_back();
-    fValues = fArguments.Values();
-    fValues.pop_back();
-    if (!Given("service")) fDefaults.reset(PQconndefaults());
-    for (const PQconninfoOption* option = fDefaults.get(); option && option->keyword; ++option) {
-      if (Given(option->keyword) || !option->val) continue;
-      fKeywords.push_back(option->keyword);
-      fValues.push_back(option->val);
-    }
-    fKeywords.push_back(nullptr);
-    fValues.push_back(nullptr);
-  }
-
-  bool Given(const char* keyword) const {
-    return std::any_of(fKeywords.begin(), fKeywords.end(),
-                       [keyword](const char* given) { return std::strcmp(given, keyword) == 0; });
-  }
-
-  void Connect() {
-    PGconn*& conn = fOutcome.conn;
-    conn = PQconnectdbParams(fKeywords.data(), fValues.data(), 0);
-    if (PQstatus(conn) == CONNECTION_OK) fOutcome.moneyDecimals = SessionMoneyDecimals(conn);
-    if (PQstatus(conn) != CONNECTION_OK || fOutcome.moneyDecimals < 0) {
-      fOutcome.error = ConnectError(conn);
-      if (conn) PQfinish(conn);
-      conn = nullptr;
-    }
-  }
-
-  ConnectArguments fArguments;
-  // The defaults' texts, which fKeywords and fValues point into.
-  std::unique_ptr<PQconninfoOption, void (*)(PQconninfoOption*)> fDefaults{nullptr, PQconninfoFree};
-  std::vector<const char*> fKeywords;
-  std::vector<const char*> fValues;
-  Outcome fOutcome;
-  std::thread fThread;
+  LibpqOptions fArguments;
+  Plan fPlan;
+  std::future<Outcome> fOutcome;
 };
 
 TFDConnection::TFDConnection() : fConn(nullptr, finish) {}
@@ -209,25 +312,40 @@ void TFDConnection::SetParam(const QString& name, const QString& value) {
 
 void TFDConnection::Start() {
   if (Connected()) return;
-  ConnectArguments arguments = ArgumentsOf(*this);
+  LibpqOptions arguments = ArgumentsOf(*this);
   if (fOpening && fOpening->Arguments() == arguments) return;
   fOpening.reset();
-  // The program only reads, so a standby serves it when one of the servers is. That is libpq's
-  // fallback rather than a keyword, so that a site's own choice holds, in PGTARGETSESSIONATTRS or
-  // in its service file (which libpq reads before the environment). Set before the opening's
-  // thread starts.
-  if (!qEnvironmentVariableIsSet("PGTARGETSESSIONATTRS")) {
-    qputenv("PGTARGETSESSIONATTRS", "prefer-standby");
-  }
   fOpening = std::make_unique<Opening>(std::move(arguments));
+}
+
+bool TFDConnection::AwaitOpening(std::chrono::milliseconds wait) const {
+  return !fOpening || fOpening->Ended(wait);
+}
+
+void TFDConnection::Open(const std::function<void(const QString& notice)>& slow) {
+  Start();
+  if (!AwaitOpening(std::chrono::milliseconds(500))) {
+    // The server as the user would know it: the host list, an address or the service's name.
+    QString server = QStringLiteral("localhost");
+    for (const char* keyword : {"service", "hostaddr", "host"}) {
+      const QByteArray value = fOpening->PlanUsed().options.Value(keyword);
+      if (!value.isEmpty()) server = QString::fromUtf8(value);
+    }
+    slow(QStringLiteral("Conectando ao banco de dados em %1…").arg(server));
+  }
+  Open();
 }
 
 void TFDConnection::Open() {
   if (Connected()) return;
   Start();
   Outcome outcome = fOpening->Take();
+  fPlan = std::make_unique<Plan>(fOpening->PlanUsed());
   fOpening.reset();
-  if (!outcome.conn) throw EDatabaseError(outcome.error);
+  if (!outcome.conn) {
+    throw EDatabaseError(
+        QStringLiteral("Não foi possível conectar ao banco de dados: %1").arg(outcome.error));
+  }
   fConn.reset(outcome.conn);
   fMoneyDecimals = outcome.moneyDecimals;
 }
@@ -246,11 +364,13 @@ bool TFDConnection::Lost() const {
 }
 
 void TFDConnection::Reconnect() {
-  // The same keywords and values as the first time, session settings included; a host list is
-  // walked again from its start, so a server that has gone gives way to another.
-  PQreset(fConn.get());
-  if (PQstatus(fConn.get()) != CONNECTION_OK) {
-    throw EDatabaseError(QStringLiteral("A conexão com o banco de dados foi perdida: %1")
-                             .arg(QString::fromUtf8(PQerrorMessage(fConn.get())).trimmed()));
+  // The plan of the first opening, session settings included; a host list is walked again from
+  // its start, so a server that has gone gives way to another.
+  const Outcome outcome = Connect(*fPlan);
+  if (!outcome.conn) {
+    throw EDatabaseError(
+        QStringLiteral("A conexão com o banco de dados foi perdida: %1").arg(outcome.error));
   }
+  fConn.reset(outcome.conn);
+  fMoneyDecimals = outcome.moneyDecimals;
 }

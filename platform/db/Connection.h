@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <chrono>
+#include <functional>
 #include <memory>
 
 struct pg_conn;
@@ -28,10 +30,16 @@ class TFDConnection {
   // Starts opening the session with the parameters, on a thread of its own, so that the server's
   // work overlaps the caller's until Open finishes it. Errors wait for Open.
   void Start();
+  // Waits up to `wait` for the opening Start began; true when it has ended (or none is under way).
+  bool AwaitOpening(std::chrono::milliseconds wait) const;
   // Opens the session with the parameters, finishing what Start began with the same parameters
   // (any other start is dropped); raises EDatabaseError with the client library's message when it
   // cannot.
   void Open();
+  // Open, telling the user when the opening takes more than about half a second: `slow` is then
+  // called once, before Open waits on, with "Conectando ao banco de dados em <server>…", and may
+  // itself wait for the opening (AwaitOpening) while it shows that.
+  void Open(const std::function<void(const QString& notice)>& slow);
   // Ends the session, or drops an opening in progress.
   void Close();
   bool Connected() const;
@@ -43,9 +51,13 @@ class TFDConnection {
   // network); false for one never opened or closed.
   bool Lost() const;
   // Opens a lost session again with the same parameters and session settings, on any server of
-  // a host list that answers. Raises EDatabaseError "A conexão com o banco de dados foi perdida:
-  // <reason>" when it cannot; the session then stays lost, so the next attempt tries again.
+  // a host list that answers, a standby first as when it opened. Raises EDatabaseError "A conexão
+  // com o banco de dados foi perdida: <reason>" when it cannot; the session then stays lost, so
+  // the next attempt tries again.
   void Reconnect();
+
+  // What the client library is given to open the session (defined with the connection).
+  struct Plan;
 
  private:
   class Opening;
@@ -55,5 +67,7 @@ class TFDConnection {
   QStringList fParams;
   std::unique_ptr<PGconn, void (*)(PGconn*)> fConn;
   std::unique_ptr<Opening> fOpening;
+  // The plan the session was opened with, for Reconnect.
+  std::unique_ptr<Plan> fPlan;
   int fMoneyDecimals = 2;
 };

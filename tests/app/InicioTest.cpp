@@ -5,11 +5,15 @@
 #include "tests/support/Banco.h"
 #include "tests/support/Modal.h"
 #include "tests/support/QtGTest.h"
+#include "tests/support/ServidorMudo.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QThread>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <tuple>
@@ -137,4 +141,41 @@ INSTANTIATE_TEST_SUITE_P(Argumentos, InicioTest,
                            return nome.toStdString() +
                                   (std::get<1>(info.param) ? "_started_early" : "");
                          });
+
+// A server that never answers: while the program waits for it, a window says so, and it is gone
+// before the start-up fails as on any other failed connection, with the timeout paid once.
+TEST(InicioLento, TheUserSeesThatTheProgramIsConnectingUntilTheOpeningEnds) {
+  const ServidorMudo mudo;
+  const VariavelTemporaria prazo("PGCONNECT_TIMEOUT", "2");
+  TDM dm;
+  DM = &dm;
+  SetCommandLine({"trevalis", "127.0.0.1", mudo.Porta(), banco::UsuarioLeitura(),
+                  banco::SenhaLeitura(), banco::Banco(), "1", "7"});
+  QStringList avisos;
+  bool avisoComACaixa = false;
+  QTimer olhar;
+  QObject::connect(&olhar, &QTimer::timeout, [&] {
+    for (QWidget* janela : QApplication::topLevelWidgets()) {
+      const auto* aviso = qobject_cast<QLabel*>(janela);
+      if (!aviso || !aviso->isVisible() || aviso->objectName() != "Aviso") continue;
+      if (!avisos.contains(aviso->text())) avisos << aviso->text();
+      avisoComACaixa = avisoComACaixa || QApplication::activeModalWidget();
+    }
+  });
+  olhar.start(20);
+  CaixaDeErro caixa;
+  AceitarCaixaDeErro(caixa);
+  TFormControleInventario::AnteciparSessao();
+  {
+    TFormControleInventario form;
+    EXPECT_FALSE(DM->FDConnection1.Connected());
+  }
+  EXPECT_EQ(avisos, QStringList{"Conectando ao banco de dados em 127.0.0.1…"});
+  EXPECT_FALSE(avisoComACaixa);
+  EXPECT_TRUE(caixa.texto.startsWith("Não foi possível conectar ao banco de dados"))
+      << caixa.texto.toStdString();
+  EXPECT_EQ(caixa.texto.count("timeout expired"), 1) << caixa.texto.toStdString();
+  DM = nullptr;
+  SetCommandLine({});
+}
 }  // namespace

@@ -2,6 +2,7 @@
 #include "tests/support/AmbienteSemLocale.h"
 #include "tests/support/Banco.h"
 #include "tests/support/JavaGravador.h"
+#include "tests/support/RegistroDeLogins.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,22 @@ TEST(Programa, TheMaskedCommandLineIsTheSameForPasswordsOfAnyLength) {
   }
   EXPECT_EQ(visiveis[0], visiveis[1]);
   EXPECT_TRUE(visiveis[0].contains(" *** ")) << visiveis[0].toStdString();
+}
+
+// On one server, one start-up logs in once.
+TEST(Programa, OneStartUpIsOneLogin) {
+  const banco::LoginProprio login("trv_logins_prog", "senha-prog-1");
+  const banco::RegistroDeLogins registro;
+  QStringList argumentos = banco::ArgumentosValidos();
+  argumentos[2] = "trv_logins_prog";
+  argumentos[3] = "senha-prog-1";
+  {
+    Programa programa(argumentos);
+    QDeadlineTimer prazo(60000);
+    while (banco::SessoesDe("trv_logins_prog") != 1 && !prazo.hasExpired()) QThread::msleep(50);
+    ASSERT_EQ(banco::SessoesDe("trv_logins_prog"), 1);
+    EXPECT_EQ(registro.Logins("trv_logins_prog"), 1);
+  }
 }
 
 TEST(Programa, BadArgumentsLeaveTheProgramRunningWithoutASession) {

@@ -56,6 +56,11 @@ for biblioteca in libqt6widgets6 libqt6printsupport6 libpq5 libxlsxwriter; do
   [[ $(campo Depends) == *"$biblioteca"* ]] || fail "Depends lacks $biblioteca: $(campo Depends)"
 done
 [[ $(campo Description) == *"Português:"* ]] || fail "Description: $(campo Description)"
+# Every file format the viewer writes, in both languages.
+for formato in PDF XLSX DOCX CSV TXT HTML; do
+  [[ $(campo Description) == *"$formato"*"Português:"*"$formato"* ]] ||
+    fail "Description lacks $formato: $(campo Description)"
+done
 dpkg-deb -e "$deb" "$scratch/controle"
 [ "$(cat "$scratch/controle/conffiles")" = "$(printf '%s\n' "${definicoes[@]}")" ] ||
   fail "conffiles: $(cat "$scratch/controle/conffiles")"

@@ -2,10 +2,14 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "tests/support/Banco.h"
+#include "tests/support/RegistroDeLogins.h"
+#include "tests/support/ServidorMudo.h"
 
 #include <gtest/gtest.h>
 
 #include <libpq-fe.h>
+
+#include <QElapsedTimer>
 
 #include <functional>
 #include <memory>
@@ -164,7 +168,8 @@ TEST_F(TFDConnectionStart, TheServerOpensTheSessionBeforeOpenWhichTakesItWithIts
   }
   EXPECT_EQ(fConexao.MoneyDecimals(), 2);
   banco::ConferirAjustesDeRedeMuda(fConexao.Handle());
-  EXPECT_EQ(qgetenv("PGTARGETSESSIONATTRS"), "prefer-standby");
+  // The site's environment is left as it was, for the viewer it hands the session to.
+  EXPECT_FALSE(qEnvironmentVariableIsSet("PGTARGETSESSIONATTRS"));
 }
 
 // Parameters changed after the start are the ones the session opens with; the start's own
@@ -253,4 +258,64 @@ INSTANTIATE_TEST_SUITE_P(
                        }},
         FalhaDeConexao{"non_numeric_port", [](TFDConnection& c) { c.SetParam("port", "abc"); }}),
     [](const auto& info) { return std::string(info.param.descricao); });
+
+// One server is logged into once; of a host list, the first server that answers is kept and only
+// the servers after it are asked for a standby (a standby is taken first: tests/replica).
+TEST(TFDConnectionLogins, OneServerIsOneLoginAndAListOfPrimariesOnePerServer) {
+  const banco::LoginProprio login("trv_logins", "senha-dos-logins-1");
+  const banco::RegistroDeLogins registro;
+  const struct {
+    const char* nome;
+    QString servidores;
+    int logins;
+  } casos[] = {{"one server", banco::Host(), 1},
+               {"the primary under two names", banco::Host() + ",127.0.0.1", 2}};
+  for (const auto& caso : casos) {
+    const int antes = registro.Logins("trv_logins");
+    TFDConnection conexao;
+    Configurar(conexao, "trv_logins", "senha-dos-logins-1", banco::Banco());
+    conexao.SetParam("server", caso.servidores);
+    ASSERT_NO_THROW(conexao.Open()) << caso.nome;
+    EXPECT_EQ(registro.Logins("trv_logins") - antes, caso.logins) << caso.nome;
+  }
+}
+
+// libpq counts its connect timeout in whole seconds, so one timeout of T lasts between T-1 and T
+// seconds, and two at least 2T-2: with T = 4, one silent server is paid at most once when the
+// opening ends before 6 seconds.
+constexpr int kPrazo = 4;
+
+TEST(TFDConnectionSilentServer, ASilentServerBeforeAHealthyOneCostsItsTimeoutOnce) {
+  const ServidorMudo mudo;
+  const VariavelTemporaria prazo("PGCONNECT_TIMEOUT", QByteArray::number(kPrazo));
+  TFDConnection conexao;
+  Configurar(conexao, banco::UsuarioLeitura(), banco::SenhaLeitura(), banco::Banco());
+  conexao.SetParam("server", "127.0.0.1," + banco::Host());
+  conexao.SetParam("port", mudo.Porta() + ',' + banco::Porta());
+  QElapsedTimer relogio;
+  relogio.start();
+  ASSERT_NO_THROW(conexao.Open());
+  EXPECT_GE(relogio.elapsed(), (kPrazo - 1) * 1000) << "the silent server was not tried";
+  EXPECT_LT(relogio.elapsed(), kPrazo * 1500);
+}
+
+TEST(TFDConnectionSilentServer, AListOfDeadServersNamesEachOnceInTheError) {
+  const ServidorMudo mudo;
+  const VariavelTemporaria prazo("PGCONNECT_TIMEOUT", QByteArray::number(kPrazo));
+  const QString recusada = PortaRecusada();
+  for (const QStringList& portas : {QStringList{"1", recusada}, QStringList{mudo.Porta(), "1"}}) {
+    TFDConnection conexao;
+    Configurar(conexao, banco::UsuarioLeitura(), banco::SenhaLeitura(), banco::Banco());
+    conexao.SetParam("server", "127.0.0.1,127.0.0.1");
+    conexao.SetParam("port", portas.join(u','));
+    try {
+      conexao.Open();
+      ADD_FAILURE() << "connected";
+    } catch (const EDatabaseError& e) {
+      for (const QString& porta : portas) {
+        EXPECT_EQ(e.Message().count("port " + porta + " failed"), 1) << e.Message().toStdString();
+      }
+    }
+  }
+}
 }  // namespace

@@ -2,6 +2,7 @@
 #include "app/UnPrincipal.h"
 #include "common/UnDM.h"
 #include "lookup/EventosLooKup.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Application.h"
 #include "report/UnRelatorioJasper.h"
@@ -9,6 +10,7 @@
 #include "tests/support/CasaTemporaria.h"
 #include "tests/support/Modal.h"
 #include "tests/support/QtGTest.h"
+#include "tests/support/RegistroDeLogins.h"
 #include "tests/support/Replica.h"
 #include "viewer/JanelaPrevia.h"
 #include "viewer/Visualizador.h"
@@ -179,6 +181,35 @@ TEST_F(ReplicaTest, ARowWrittenOnThePrimaryIsInTheStandbysReportOnceReplayed) {
       QDateTime::fromString(ate.captured(1), QStringLiteral("dd/MM/yyyy HH:mm:ss"));
   EXPECT_GE(reproduzido, antes);
   EXPECT_LE(reproduzido, QDateTime::currentDateTime());
+}
+
+// The standby is taken, logging in only where the walk must ask: with the standby first, once;
+// with the primary first, on the primary (kept until a standby answers) and on the standby.
+TEST_F(ReplicaTest, TheStandbyIsTakenWithOneLoginPerServerAsked) {
+  const banco::LoginProprio login("trv_logins_rep", "senha-rep-1");
+  Replica().AguardarReproducao();
+  const banco::RegistroDeLogins registro({Replica().Log()});
+  const struct {
+    const char* nome;
+    QString servidores;
+    QString portas;
+    int logins;
+  } casos[] = {
+      {"standby first", "localhost," + banco::Host(), Replica().Porta() + u',' + banco::Porta(), 1},
+      {"primary first", Servidores(), Portas(), 2}};
+  for (const auto& caso : casos) {
+    const int antes = registro.Logins("trv_logins_rep");
+    TFDConnection conexao;
+    const std::pair<const char*, QString> parametros[] = {{"server", caso.servidores},
+                                                          {"port", caso.portas},
+                                                          {"user_name", "trv_logins_rep"},
+                                                          {"password", "senha-rep-1"},
+                                                          {"database", banco::Banco()}};
+    for (const auto& [nome, valor] : parametros) conexao.SetParam(nome, valor);
+    ASSERT_NO_THROW(conexao.Open()) << caso.nome;
+    EXPECT_EQ(banco::ExecutarEm(conexao.Handle(), "select pg_is_in_recovery()"), "t") << caso.nome;
+    EXPECT_EQ(registro.Logins("trv_logins_rep") - antes, caso.logins) << caso.nome;
+  }
 }
 
 // This process's session variables on both servers for the life of the object, as the viewer

@@ -76,7 +76,8 @@ void Replica::Criar() {
                                     "unix_socket_directories = '%2'\n"
                                     "external_pid_file = ''\n"
                                     "cluster_name = 'replica'\n"
-                                    "max_standby_streaming_delay = '1s'\n")
+                                    "max_standby_streaming_delay = '1s'\n"
+                                    "log_connections = on\n")
                          .arg(ConfiguracaoDoPrimario(), Dados(), fPorta)
                          .toLocal8Bit());
   configuracao.close();
@@ -93,8 +94,7 @@ Replica::~Replica() {
 
 void Replica::Iniciar() {
   Rodar(QStringLiteral("pg_ctl"),
-        {QStringLiteral("--pgdata=") + Dados(),
-         QStringLiteral("--log=") + fPasta.filePath(QStringLiteral("replica.log")),
+        {QStringLiteral("--pgdata=") + Dados(), QStringLiteral("--log=") + Log(),
          QStringLiteral("--wait"), QStringLiteral("start")});
   fRodando = true;
 }

@@ -16,6 +16,8 @@ class Replica {
   Replica& operator=(const Replica&) = delete;
 
   QString Porta() const { return fPorta; }
+  // Its server log, where it logs every login (log_connections).
+  QString Log() const { return fPasta.filePath(QStringLiteral("replica.log")); }
   void Parar();
   void Iniciar();
   // Returns once the standby has replayed everything the primary has written so far; fails the

@@ -8,6 +8,8 @@
 #include "tests/support/Modal.h"
 #include "tests/support/Poppler.h"
 #include "tests/support/QtGTest.h"
+#include "tests/support/RegistroDeLogins.h"
+#include "tests/support/ServidorMudo.h"
 #include "viewer/ArquivoSaida.h"
 #include "viewer/DefinicaoRelatorio.h"
 #include "viewer/PedidoRelatorio.h"
@@ -801,6 +803,41 @@ TEST_F(VisualizadorTest, AFailedConnectionIsOneError) {
   EXPECT_EQ(execucao.erro.count('\n'), 1);
   EXPECT_EQ(execucao.saida, QString());
   EXPECT_FALSE(QDir(Documentos()).exists() && !QDir(Documentos()).isEmpty());
+}
+
+// One run is one login, also when a server that never answers comes first in the host list: it
+// is paid once, and the run says on standard error that it is connecting meanwhile.
+TEST_F(VisualizadorTest, OneLoginPerRunAndASlowOpeningSaysItIsConnecting) {
+  const banco::LoginProprio login("trv_logins_vis", "senha-vis-1");
+  const banco::RegistroDeLogins registro;
+  const ServidorMudo mudo;
+  const struct {
+    const char* nome;
+    QString servidores;
+    QString portas;
+    bool lenta;
+  } casos[] = {{"one server", banco::Host(), banco::Porta(), false},
+               {"a silent server first", "127.0.0.1," + banco::Host(),
+                mudo.Porta() + u',' + banco::Porta(), true}};
+  for (const auto& caso : casos) {
+    QProcessEnvironment ambiente = AmbienteSemTela();
+    for (const auto& [variavel, valor] : {std::pair{"PGHOST", caso.servidores},
+                                          {"PGPORT", caso.portas},
+                                          {"PGUSER", QStringLiteral("trv_logins_vis")},
+                                          {"PGPASSWORD", QStringLiteral("senha-vis-1")},
+                                          {"PGDATABASE", fBanco},
+                                          {"PGCONNECT_TIMEOUT", QStringLiteral("2")}}) {
+      ambiente.insert(QString::fromLatin1(variavel), valor);
+    }
+    const int antes = registro.Logins("trv_logins_vis");
+    const Execucao execucao = Rodar({"Zelmora", Relatorio("teste_sessao"), "CSV", "N"}, ambiente);
+    EXPECT_EQ(execucao.codigo, 0) << caso.nome << ": " << execucao.erro.toStdString();
+    EXPECT_EQ(registro.Logins("trv_logins_vis") - antes, 1) << caso.nome;
+    // A fast opening says nothing, but a loaded machine may make any opening slow.
+    if (caso.lenta) {
+      EXPECT_EQ(execucao.erro, "Conectando ao banco de dados em " + caso.servidores + "…\n");
+    }
+  }
 }
 
 // The viewer's session, from the environment, gives up a silent network as the program's does.
