@@ -51,5 +51,6 @@ void AbrirSessao(TFDConnection& conexao, const QString& nomeConexao,
     }
     conexao.SetParam(QStringLiteral("service"), nomeConexao);
   }
+  conexao.ApplicationName = QStringLiteral("trevalis-visualizador");
   conexao.Open();
 }
