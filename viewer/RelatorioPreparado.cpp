@@ -40,6 +40,10 @@ std::unique_ptr<TSaidaRelatorio> CriarSaida(const TFormatoArquivo& formato,
   return std::make_unique<TSaidaHtml>(arquivo);
 }
 
+// How often a report's server checks, while the query runs, that the viewer is still there: a
+// viewer killed, or a machine switched off, leaves no query running past it.
+constexpr const char* kVerificacaoCliente = "5s";
+
 // Runs `trabalho` in a worker thread while a progress window with Cancel shows the lines done;
 // Cancel calls `cancelar`. Rethrows what the work raised.
 void ComProgresso(const std::function<void()>& trabalho, const std::function<void()>& cancelar,
@@ -105,7 +109,17 @@ TRelatorioPreparado::TRelatorioPreparado(const TPedidoRelatorio& pedido)
       fSqlPrevia(SqlOrdenada(fDefinicao, fAgrupamento, fValores.Opcao(fDefinicao.parametroOrdem),
                              TDestinoSql::Previa)) {
   AbrirOutraSessao(fConexao);
-  fCabecalho = MontarCabecalho(fDefinicao, fValores, fConexao, QDateTime::currentDateTime());
+  fCabecalho = CabecalhoNaSessao(fConexao);
+}
+
+TCabecalhoRelatorio TRelatorioPreparado::CabecalhoNaSessao(TFDConnection& conexao) const {
+  // The header and the lines read one snapshot, in a transaction that the lines' query ends.
+  std::vector<TLocalSetting> ajustes;
+  if (conexao.ServerVersion() >= 140000) {
+    ajustes.push_back({"client_connection_check_interval", kVerificacaoCliente});
+  }
+  conexao.StartTransaction(ajustes);
+  return MontarCabecalho(fDefinicao, fValores, conexao, QDateTime::currentDateTime());
 }
 
 void TRelatorioPreparado::AbrirOutraSessao(TFDConnection& conexao) const {
@@ -121,6 +135,7 @@ void TRelatorioPreparado::Gerar(TRowStream& linhas, TSaidaRelatorio& saida,
                                 std::atomic<qint64>& linhasFeitas,
                                 const TCabecalhoRelatorio& cabecalho, const QString& sql,
                                 TRowStream::TPlan plano) const {
+  linhas.LastOfTransaction = true;
   linhas.Open(
       sql, [&](const QString& nome) { return fValores.Valor(nome).valor; }, plano);
   try {
@@ -143,9 +158,7 @@ QString TRelatorioPreparado::GerarArquivo(const TFormatoArquivo& formato, TFDCon
     // Another session may be on another server, or one that has replayed further: its file's
     // header says what that session reads, and when.
     const TCabecalhoRelatorio cabecalho =
-        &conexao == &fConexao
-            ? fCabecalho
-            : MontarCabecalho(fDefinicao, fValores, conexao, QDateTime::currentDateTime());
+        &conexao == &fConexao ? fCabecalho : CabecalhoNaSessao(conexao);
     std::unique_ptr<TSaidaRelatorio> saida =
         CriarSaida(formato, arquivo ? arquivo->Temporario() : QString());
     TRowStream linhas(conexao.Handle());

@@ -44,7 +44,10 @@ class TRelatorioPreparado {
   QString GerarArquivo(const TFormatoArquivo& formato, TFDConnection& conexao, bool comTela) const;
 
  private:
-  // Runs `sql` on `linhas`, planned for `plano`, into `saida` under the header `cabecalho`.
+  // Opens on `conexao` the report's read-only transaction and makes the header in it.
+  TCabecalhoRelatorio CabecalhoNaSessao(TFDConnection& conexao) const;
+  // Runs `sql` on `linhas`, planned for `plano`, into `saida` under the header `cabecalho`; the
+  // query ends the session's transaction.
   void Gerar(TRowStream& linhas, TSaidaRelatorio& saida, std::atomic<qint64>& linhasFeitas,
              const TCabecalhoRelatorio& cabecalho, const QString& sql,
              TRowStream::TPlan plano) const;

@@ -52,6 +52,7 @@ void AbrirSessao(TFDConnection& conexao, const QString& nomeConexao,
     }
     conexao.SetParam(QStringLiteral("service"), nomeConexao);
   }
+  conexao.ApplicationName = QStringLiteral("trevalis-visualizador");
   // A slow server is not a viewer that hangs: the user, or the log of whoever started it, is told.
   conexao.Open([](const QString& aviso) {
     std::fprintf(stderr, "%s\n", aviso.toLocal8Bit().constData());

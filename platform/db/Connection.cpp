@@ -2,6 +2,7 @@
 
 #include "platform/Exception.h"
 #include "platform/db/PgText.h"
+#include "platform/db/ReadOnlyStatement.h"
 
 #include <libpq-fe.h>
 
@@ -28,10 +29,11 @@ constexpr std::array<std::pair<const char*, const char*>, 6> kKeywords{{
 // sets PGCONNECT_TIMEOUT.
 constexpr const char* kConnectTimeout = "10";
 
-// Session settings that do not come from the parameters.
-constexpr std::array<std::pair<const char*, const char*>, 8> kSessionSettings{{
+// Session settings that do not come from the parameters. A connection pooler passes on only
+// what it tracks (the encoding, the application's name), so everything else is made inside each
+// transaction (TReadOnlyStatement), never in the session's startup options.
+constexpr std::array<std::pair<const char*, const char*>, 6> kSessionSettings{{
     {"client_encoding", "UTF8"},
-    {"application_name", "trevalis"},
     // A network gone silent ends the query within about half a minute, with the lost-session
     // error, rather than after the system's two idle hours: probes start after 10 idle seconds,
     // and a peer that acknowledges nothing (probes or data) for 30 seconds is given up.
@@ -40,10 +42,8 @@ constexpr std::array<std::pair<const char*, const char*>, 8> kSessionSettings{{
     {"keepalives_interval", "5"},
     {"keepalives_count", "3"},
     {"tcp_user_timeout", "30000"},
-    // Dates, times and intervals are read in the server's ISO form, whatever the server's default.
-    // The program only reads: no query it sends, a report's or a search's, can change data.
-    {"options", "-c DateStyle=ISO -c IntervalStyle=postgres -c default_transaction_read_only=on"},
 }};
+constexpr const char* kApplicationName = "application_name";
 
 void finish(PGconn* conn) {
   if (conn) PQfinish(conn);
@@ -53,8 +53,8 @@ void finish(PGconn* conn) {
 // a three-decimal locale), so its decimals are learnt from how the session writes 1; -1 when the
 // query fails.
 int SessionMoneyDecimals(PGconn* conn) {
-  const std::unique_ptr<PGresult, void (*)(PGresult*)> result(PQexec(conn, "select 1::money"),
-                                                              PQclear);
+  const std::unique_ptr<PGresult, void (*)(PGresult*)> result(
+      TReadOnlyStatement(conn).Run("select 1::money", {}, {}), PQclear);
   if (PQresultStatus(result.get()) != PGRES_TUPLES_OK) return -1;
   return pgtext::MoneyDecimals(PQgetvalue(result.get(), 0, 0));
 }
@@ -114,6 +114,7 @@ LibpqOptions ArgumentsOf(const TFDConnection& connection) {
   if (!qEnvironmentVariableIsSet("PGCONNECT_TIMEOUT")) {
     arguments.Set("connect_timeout", kConnectTimeout);
   }
+  arguments.Set(kApplicationName, connection.ApplicationName.toUtf8());
   return arguments;
 }
 
@@ -359,6 +360,10 @@ bool TFDConnection::Connected() const {
   return fConn && PQstatus(fConn.get()) == CONNECTION_OK;
 }
 
+int TFDConnection::ServerVersion() const {
+  return fConn ? PQserverVersion(fConn.get()) : 0;
+}
+
 bool TFDConnection::Lost() const {
   return fConn && PQstatus(fConn.get()) == CONNECTION_BAD;
 }
@@ -373,4 +378,14 @@ void TFDConnection::Reconnect() {
   }
   fConn.reset(outcome.conn);
   fMoneyDecimals = outcome.moneyDecimals;
+}
+
+void TFDConnection::StartTransaction(const std::vector<TLocalSetting>& settings) {
+  if (!Connected()) throw EDatabaseError(QStringLiteral("Sem conexão com o banco de dados"));
+  TReadOnlyStatement opening(fConn.get());
+  const bool begun = opening.Send({}, {}, {}, settings, TReadOnlyStatement::TCommit::Never, true) &&
+                     opening.ReadOpening();
+  if (!opening.Finish() || !begun) {
+    throw EDatabaseError(QStringLiteral("Erro na abertura da transação: %1").arg(opening.Error()));
+  }
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/db/ReadOnlyStatement.h"
+
 #include <QString>
 #include <QStringList>
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <vector>
 
 struct pg_conn;
 using PGconn = pg_conn;
@@ -21,6 +24,9 @@ class TFDConnection {
   QString DriverName;
   // The name the program knows the session by; the report viewer receives it first.
   QString ConnectionName;
+  // The name the server shows for the session (pg_stat_activity), so a database's administrator
+  // tells the program's sessions from the viewer's.
+  QString ApplicationName = QStringLiteral("trevalis");
 
   QStringList Params() const { return fParams; }
   void SetParams(const QStringList& lines) { fParams = lines; }
@@ -44,8 +50,15 @@ class TFDConnection {
   void Close();
   bool Connected() const;
   PGconn* Handle() const { return fConn.get(); }
+  // The server's release as libpq gives it (150004 for 15.4); 0 without a session.
+  int ServerVersion() const;
   // The decimals of money under the session's lc_monetary, learnt when it opened.
   int MoneyDecimals() const { return fMoneyDecimals; }
+
+  // Opens a read-only transaction with one snapshot (REPEATABLE READ) that the statements after it
+  // share, with `settings` made in it, until a stream that ends it (TRowStream::LastOfTransaction)
+  // or a failure. Raises EDatabaseError when it cannot.
+  void StartTransaction(const std::vector<TLocalSetting>& settings);
 
   // A session that was open and has been lost (a server restart, a terminated backend, a broken
   // network); false for one never opened or closed.

@@ -3,6 +3,7 @@
 #include "platform/Exception.h"
 #include "platform/db/Connection.h"
 #include "platform/db/PgText.h"
+#include "platform/db/ReadOnlyStatement.h"
 
 #include <libpq-fe.h>
 
@@ -28,21 +29,6 @@ TParam& TParams::ParamByName(const QString& name) {
   if (TParam* param = FindParam(name)) return *param;
   throw EDatabaseError(QStringLiteral("Parâmetro '%1' não encontrado").arg(name));
 }
-
-namespace {
-// A COPY leaves the session copying, and every later command would fail: ends it.
-void EndCopy(PGconn* conn, ExecStatusType status) {
-  if (status == PGRES_COPY_IN) {
-    PQputCopyEnd(conn, "COPY não é suportado");
-  } else if (status == PGRES_COPY_OUT) {
-    char* row = nullptr;
-    while (PQgetCopyData(conn, &row, 0) > 0) PQfreemem(row);
-  } else {
-    return;
-  }
-  while (PGresult* rest = PQgetResult(conn)) PQclear(rest);
-}
-}  // namespace
 
 // --- TFDQuery ---
 
@@ -94,19 +80,16 @@ void TFDQuery::Open() {
     values.push_back(text.null ? nullptr : text.text.constData());
   }
 
-  PGconn* conn = fConnection->Handle();
-  fResult.reset(Execute(types, values));
+  QString error;
+  fResult.reset(Execute(types, values, error));
   const ExecStatusType status = fResult ? PQresultStatus(fResult.get()) : PGRES_FATAL_ERROR;
   if (status != PGRES_TUPLES_OK) {
-    QString message = status == PGRES_COMMAND_OK
-                          ? QStringLiteral("O comando não retorna linhas")
-                          : QString::fromUtf8(fResult ? PQresultErrorMessage(fResult.get())
-                                                      : PQerrorMessage(conn))
-                                .trimmed();
-    // A COPY fails with no message of the server's: its status says what it was.
+    QString message = status == PGRES_COMMAND_OK ? QStringLiteral("O comando não retorna linhas")
+                      : fResult ? QString::fromUtf8(PQresultErrorMessage(fResult.get())).trimmed()
+                                : error;
+    // A result without a message of the server's (an empty command): its status says what it was.
     if (message.isEmpty()) message = QString::fromUtf8(PQresStatus(status));
     fResult.reset();
-    EndCopy(conn, status);
     Fail(message);
   }
   CreateFields();
@@ -123,11 +106,14 @@ void TFDQuery::Open() {
   First();
 }
 
-PGresult* TFDQuery::Execute(const std::vector<Oid>& types, const std::vector<const char*>& values) {
+PGresult* TFDQuery::Execute(const std::vector<Oid>& types, const std::vector<const char*>& values,
+                            QString& error) {
   const QByteArray text = fParsed.text.toUtf8();
   const auto run = [&] {
-    return PQexecParams(fConnection->Handle(), text.constData(), int(values.size()), types.data(),
-                        values.data(), nullptr, nullptr, 0);
+    TReadOnlyStatement statement(fConnection->Handle());
+    PGresult* result = statement.Run(text, types, values);
+    if (!result) error = statement.Error();
+    return result;
   };
   PGresult* result = run();
   // With no result the command did not complete; reading it again is harmless.

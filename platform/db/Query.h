@@ -132,7 +132,9 @@ class TFDQuery {
   };
   static TFilterExpression ParseFilter(const QString& expression);
 
-  PGresult* Execute(const std::vector<uint32_t>& types, const std::vector<const char*>& values);
+  // Runs the command in a read-only transaction; its result, or null with the reason in `error`.
+  PGresult* Execute(const std::vector<uint32_t>& types, const std::vector<const char*>& values,
+                    QString& error);
   void CreateFields();
   void ApplyFilter();
   // The row of the result at a position among the rows that pass the filter; -1 when there is

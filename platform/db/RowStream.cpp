@@ -44,7 +44,7 @@ void Drain(PGconn* conn) {
 }  // namespace
 
 TRowStream::TRowStream(PGconn* conn)
-    : fConn(conn), fCancel(conn ? PQgetCancel(conn) : nullptr, freeCancel) {}
+    : fConn(conn), fStatement(conn), fCancel(conn ? PQgetCancel(conn) : nullptr, freeCancel) {}
 
 TRowStream::~TRowStream() {
   StopReader();
@@ -69,27 +69,21 @@ void TRowStream::Open(const QString& sql, const std::function<Variant(const QStr
   }
   fPlan = plan;
   QByteArray text = parsed.text.toUtf8();
+  std::vector<TLocalSetting> settings;
   if (plan == TPlan::FirstRows) {
+    text.prepend(QByteArray("declare ") + kCursor + " no scroll cursor for\n");
     // Compiling the plan's expressions (JIT) pays off only over a long run, and it comes before
     // the first row.
-    PGresult* begun = PQexec(fConn, "begin transaction read only; set local jit = off");
-    const bool inTransaction = PQresultStatus(begun) == PGRES_COMMAND_OK;
-    PQclear(begun);
-    if (!inTransaction) {
-      const QString reason = ConnectionError(fConn);
-      EndTransaction();
-      throw EDatabaseError(QStringLiteral("Erro na abertura da consulta: %1").arg(reason));
-    }
-    text.prepend(QByteArray("declare ") + kCursor + " no scroll cursor for\n");
+    settings.push_back({"jit", "off"});
   }
-  // The cursor's declaration returns no rows.
-  if (!PQsendQueryParams(fConn, text.constData(), int(texts.size()), types.data(), values.data(),
-                         nullptr, nullptr, 0) ||
-      (plan == TPlan::WholeResult && !PQsetSingleRowMode(fConn))) {
-    const QString reason = ConnectionError(fConn);
-    Drain(fConn);
-    if (plan == TPlan::FirstRows) EndTransaction();
-    throw EDatabaseError(QStringLiteral("Erro na abertura da consulta: %1").arg(reason));
+  // A cursor's transaction ends once its slices are read; a whole result's commits with it.
+  using TCommit = TReadOnlyStatement::TCommit;
+  const TCommit commit = plan == TPlan::FirstRows ? TCommit::Never
+                         : LastOfTransaction      ? TCommit::Always
+                                                  : TCommit::IfBegun;
+  if (!fStatement.Send(text, types, values, settings, commit)) {
+    throw EDatabaseError(
+        QStringLiteral("Erro na abertura da consulta: %1").arg(fStatement.Error()));
   }
   fEnd = TEnd::Running;
   fStop = false;
@@ -105,7 +99,11 @@ void TRowStream::Read() {
   size_t slice = 0;
   TEnd end = TEnd::Done;
   QString reason;
-  for (;;) {
+  // The rows come one at a time; a cursor's slices, each whole.
+  if (!fStatement.ReadOpening() || (fPlan == TPlan::WholeResult && !PQsetSingleRowMode(fConn))) {
+    end = TEnd::Failed;
+  }
+  while (end == TEnd::Done) {
     PGresult* result = PQgetResult(fConn);
     const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
     if (!named && (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK)) {
@@ -132,6 +130,12 @@ void TRowStream::Read() {
       // A full slice (or none yet) leaves more to ask for; a reader told to stop asks no more.
       bool more = (status == PGRES_COMMAND_OK || size_t(rows) == slice) && !Stopping();
       Drain(fConn);
+      // The declaration's round trip ends before the slices are asked for.
+      if (status == PGRES_COMMAND_OK && !fStatement.Finish()) {
+        more = false;
+        end = TEnd::Failed;
+        reason = fStatement.Error();
+      }
       if (more) {
         slice = slice == 0 ? kFirstSlice : std::min(slice * 4, kLastSlice);
         more = FetchNext(slice);
@@ -162,6 +166,12 @@ void TRowStream::Read() {
     Drain(fConn);
     break;
   }
+  // The round trip is read to its end, unless the cursor's declaration already was.
+  if (PQpipelineStatus(fConn) != PQ_PIPELINE_OFF && !fStatement.Finish() && end == TEnd::Done) {
+    end = TEnd::Failed;
+  }
+  if (end == TEnd::Failed && reason.isEmpty()) reason = fStatement.Error();
+  if (end == TEnd::Failed && reason.isEmpty()) reason = ConnectionError(fConn);
   if (fPlan == TPlan::FirstRows) EndTransaction();
   if (batch->rows > 0) Deliver(std::move(batch));
   Finish(end, reason);
@@ -182,11 +192,18 @@ bool TRowStream::FetchNext(size_t rows) {
 }
 
 void TRowStream::EndTransaction() {
-  // A cancel meant for the last slice may reach the server in the rollback and fail it: once more.
-  for (int attempt = 0; attempt < 2 && PQtransactionStatus(fConn) != PQTRANS_IDLE &&
-                        PQtransactionStatus(fConn) != PQTRANS_UNKNOWN;
-       ++attempt) {
-    PQclear(PQexec(fConn, "rollback"));
+  // The transaction ends with the cursor when it is the stream's own or the stream is its last;
+  // else only the cursor closes, unless a failure left the transaction unusable. A cancel meant for
+  // the last slice may reach the server in the closing and fail it: once more.
+  const bool ends = fStatement.Began() || LastOfTransaction;
+  const std::string close = std::string("close ") + kCursor;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const PGTransactionStatusType status = PQtransactionStatus(fConn);
+    if (status == PQTRANS_IDLE || status == PQTRANS_UNKNOWN) return;
+    const bool closing = status == PQTRANS_INTRANS && !ends;
+    const std::unique_ptr<PGresult, void (*)(PGresult*)> closed(
+        PQexec(fConn, closing ? close.c_str() : "rollback"), PQclear);
+    if (closing && PQresultStatus(closed.get()) == PGRES_COMMAND_OK) return;
   }
 }
 

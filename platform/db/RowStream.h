@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Exception.h"
+#include "platform/db/ReadOnlyStatement.h"
 #include "platform/db/Variant.h"
 
 #include <QString>
@@ -34,15 +35,21 @@ using PGresult = pg_result;
 class TRowStream {
  public:
   // What the server plans the query for: its whole result, or its first rows, for a reader that
-  // shows them at once. The second runs it as a cursor inside a read-only transaction (which a
-  // standby serves too), read in slices of at most some thousand rows: the planner then favours a
-  // plan whose first rows come soon over one that finishes sooner.
+  // shows them at once. The second runs it as a cursor, read in slices of at most some thousand
+  // rows: the planner then favours a plan whose first rows come soon over one that finishes
+  // sooner. Either runs in the connection's open transaction, or in a read-only one of its own
+  // that ends with the stream (TReadOnlyStatement).
   enum class TPlan { WholeResult, FirstRows };
 
   explicit TRowStream(PGconn* conn);
   ~TRowStream();
   TRowStream(const TRowStream&) = delete;
   TRowStream& operator=(const TRowStream&) = delete;
+
+  // The query is the last of the transaction open on the connection (TFDConnection::
+  // StartTransaction): the transaction ends with the stream, so that a pooler may give the
+  // server's session to another client as soon as the rows are read.
+  bool LastOfTransaction = false;
 
   // Sends the query; `valueOf` gives the value of each marker by its name and raises for a name
   // it does not know. Raises EDatabaseError when the server refuses the query.
@@ -79,7 +86,8 @@ class TRowStream {
   static void AppendRow(TBatch& batch, const PGresult* result, int row);
   // Asks the cursor for its next `rows` rows; false when the request failed.
   bool FetchNext(size_t rows);
-  // Leaves the cursor's transaction, so the connection takes queries again.
+  // Ends the cursor's transaction, or closes the cursor in the caller's, so the connection takes
+  // queries again.
   void EndTransaction();
   bool Stopping();
   void Deliver(std::unique_ptr<TBatch> batch);
@@ -87,6 +95,7 @@ class TRowStream {
   void StopReader();
 
   PGconn* fConn;
+  TReadOnlyStatement fStatement;
   TPlan fPlan = TPlan::WholeResult;
   std::unique_ptr<PGcancel, void (*)(PGcancel*)> fCancel;
   std::atomic<bool> fCanceled{false};

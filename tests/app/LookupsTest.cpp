@@ -12,6 +12,7 @@
 #include "tests/support/ContadorConsultas.h"
 #include "tests/support/JavaGravador.h"
 #include "tests/support/Modal.h"
+#include "tests/support/PgBouncer.h"
 #include "tests/support/QtGTest.h"
 #include "tests/support/SqlSemAcentos.h"
 
@@ -27,6 +28,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <memory>
+#include <optional>
 
 namespace {
 // The window on a session of the demo's read-only login, as the parent application opens it.
@@ -35,10 +37,12 @@ class LookupsTest : public ::testing::Test {
   void SetUp() override {
     ReiniciarEstadoLookup();
     DM = fDM.get();
-    SetCommandLine(QStringList{"trevalis"} + banco::ArgumentosValidos());
+    SetCommandLine(QStringList{"trevalis"} + Argumentos());
     fForm = std::make_unique<TFormControleInventario>();
     ASSERT_TRUE(DM->FDConnection1.Connected());
   }
+  // The command line after the program's name.
+  virtual QStringList Argumentos() const { return banco::ArgumentosValidos(); }
   void TearDown() override {
     fForm.reset();
     ProcessarEventos();
@@ -189,6 +193,41 @@ TEST_F(LookupsTest, ASupplierCodeAndTabFillItsDescriptionWithoutAWindow) {
   EXPECT_EQ(fForm->ActiveControl(), fForm->EditDep);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
+
+// The same through a connection pooler (Debian's pgbouncer) in each of its pooling modes, with its
+// default settings: the program starts with no error box and resolves a code.
+class LookupsNoPoolerTest : public LookupsTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    if (banco::PgBouncer::Programa().isEmpty()) {
+      GTEST_SKIP() << "pgbouncer is not installed (Debian's package pgbouncer)";
+    }
+    fPooler.emplace(QString::fromLatin1(GetParam()));
+    LookupsTest::SetUp();
+  }
+  QStringList Argumentos() const override {
+    QStringList argumentos = banco::ArgumentosValidos();
+    argumentos[0] = QStringLiteral("127.0.0.1");
+    argumentos[1] = fPooler->Porta();
+    return argumentos;
+  }
+  std::optional<banco::PgBouncer> fPooler;
+};
+
+TEST_P(LookupsNoPoolerTest, StartsWithoutAnErrorBoxAndResolvesASuppliersCode) {
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  Mostrar();
+  const QString esperada = banco::ConsultarComoAdmin(
+      "select pardes from par join forn on forparcod = parcod where parcod = 12");
+  Digitar(fForm->EditForn, "12");
+  Tab();
+  EXPECT_EQ(fForm->EditFornDes->Text(), esperada);
+  EXPECT_EQ(fForm->ActiveControl(), fForm->EditDep);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modos, LookupsNoPoolerTest, ::testing::Values("transaction", "session"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST_F(LookupsTest, LeavingAnUnchangedFieldWithItsDescriptionRunsNoQuery) {
   Mostrar();

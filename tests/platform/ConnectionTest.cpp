@@ -28,6 +28,14 @@ TEST(TFDConnectionParams, NamesCompareWithoutCaseAndAnEmptyValueRemovesTheLine) 
   EXPECT_EQ(conexao.Param("database"), "");
 }
 
+// The first column of the first row, as the program's own query code reads it.
+QString PelaConsulta(TFDConnection& conexao, const QString& sql) {
+  TFDQuery query(&conexao);
+  query.SetSQL(sql);
+  query.Open();
+  return query.Fields(0)->AsString();
+}
+
 void Configurar(TFDConnection& conexao, const QString& usuario, const QString& senha,
                 const QString& nomeBanco) {
   conexao.SetParam("server", banco::Host());
@@ -55,7 +63,7 @@ TEST(TFDConnectionOpen, PasswordAndDatabaseNameWithBlanksQuotesBackslashesAndEqu
   EXPECT_EQ(banco::ExecutarEm(conexao.Handle(), "select current_database()"), nomeBanco);
   EXPECT_EQ(banco::ExecutarEm(conexao.Handle(), "show client_encoding"), "UTF8");
   EXPECT_EQ(banco::ExecutarEm(conexao.Handle(), "show application_name"), "trevalis");
-  EXPECT_EQ(banco::ExecutarEm(conexao.Handle(), "select date '2024-03-05'::text"), "2024-03-05");
+  EXPECT_EQ(PelaConsulta(conexao, "select date '2024-03-05'::text"), "2024-03-05");
   conexao.Close();
   EXPECT_FALSE(conexao.Connected());
 
@@ -99,19 +107,30 @@ TEST(TFDConnectionOpen, MoneyReadsExactlyUnderAThreeDecimalMonetaryLocale) {
   banco::ExecutarComoAdmin("DROP DATABASE trv_dinar");
 }
 
-// The program writes nothing, so its session refuses every write, even to a temporary table.
-TEST(TFDConnectionOpen, TheSessionOnlyReads) {
+// The program writes nothing, so every statement it sends refuses to write, even to make a
+// temporary table, whatever the session's own default says: the transaction is read-only by
+// itself, as it must be behind a pooler that shares server sessions.
+TEST(TFDConnectionOpen, EveryStatementRunsInATransactionThatOnlyReads) {
   TFDConnection conexao;
   conexao.Open();
-  EXPECT_EQ(banco::ExecutarEm(conexao.Handle(), "show default_transaction_read_only"), "on");
+  EXPECT_EQ(PelaConsulta(conexao, "show transaction_read_only"), "on");
+  // A session told to write by default still does not.
+  EXPECT_EQ(
+      PelaConsulta(conexao, "select set_config('default_transaction_read_only', 'off', false)"),
+      "off");
   for (const char* escrita :
-       {"create temp table escrita (x int)", "delete from movest where false"}) {
-    const std::unique_ptr<PGresult, void (*)(PGresult*)> resultado(
-        PQexec(conexao.Handle(), escrita), PQclear);
-    EXPECT_EQ(PQresultStatus(resultado.get()), PGRES_FATAL_ERROR) << escrita;
-    EXPECT_NE(std::string(PQresultErrorMessage(resultado.get())).find("read-only transaction"),
-              std::string::npos)
-        << PQresultErrorMessage(resultado.get());
+       {"create temp table escrita (x int)", "delete from movest where false returning 1",
+        "insert into movest select * from movest limit 0 returning 1"}) {
+    TFDQuery query(&conexao);
+    query.SetSQL(escrita);
+    try {
+      query.Open();
+      ADD_FAILURE() << "ran " << escrita;
+    } catch (const EDatabaseError& e) {
+      EXPECT_TRUE(e.Message().contains("read-only transaction")) << e.Message().toStdString();
+    }
+    // The failed transaction was rolled back: the session reads on.
+    EXPECT_EQ(PelaConsulta(conexao, "select 1"), "1");
   }
 }
 
@@ -161,10 +180,10 @@ TEST_F(TFDConnectionStart, TheServerOpensTheSessionBeforeOpenWhichTakesItWithIts
   for (const auto& [sql, esperado] : std::vector<std::pair<const char*, const char*>>{
            {"show application_name", "trevalis"},
            {"show client_encoding", "UTF8"},
-           {"show default_transaction_read_only", "on"},
+           {"show transaction_read_only", "on"},
            {"select date '2024-03-05'::text", "2024-03-05"},
            {"show IntervalStyle", "postgres"}}) {
-    EXPECT_EQ(banco::ExecutarEm(fConexao.Handle(), sql), esperado) << sql;
+    EXPECT_EQ(PelaConsulta(fConexao, sql), esperado) << sql;
   }
   EXPECT_EQ(fConexao.MoneyDecimals(), 2);
   banco::ConferirAjustesDeRedeMuda(fConexao.Handle());

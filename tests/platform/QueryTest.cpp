@@ -154,13 +154,13 @@ TEST_F(TFDQueryTest, FailuresRaiseTheServerMessageAndLeaveTheQueryClosed) {
   TFDQuery semConexao;
   semConexao.SetSQL("select 1");
   EXPECT_THROW(semConexao.Open(), EDatabaseError);
-  // A COPY has no server message; the session stays usable.
+  // A COPY is refused before it is sent; the session stays usable.
   for (const char* copia : {"copy (select 1) to stdout", "copy itens from stdin"}) {
     try {
       Consulta(copia).Open();
       ADD_FAILURE() << "opened " << copia;
     } catch (const EDatabaseError& e) {
-      EXPECT_TRUE(e.Message().startsWith("PGRES_COPY")) << e.Message().toStdString();
+      EXPECT_EQ(e.Message(), "O comando COPY não é suportado");
     }
     TFDQuery depois(&Conexao().Conexao());
     depois.SetSQL("select nome from itens where id = 1");

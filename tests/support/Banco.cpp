@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QProcess>
 #include <QThread>
 #include <chrono>
@@ -124,6 +129,31 @@ void ConferirAjustesDeRedeMuda(PGconn* conn) {
   // it never acknowledges.
   EXPECT_EQ(ajustes, (QStringList{"keepalives=1", "keepalives_idle=10", "keepalives_interval=5",
                                   "keepalives_count=3", "tcp_user_timeout=30000"}));
+}
+
+QString PortaLivre() {
+  const int soquete = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in endereco{};
+  endereco.sin_family = AF_INET;
+  endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t tamanho = sizeof endereco;
+  int porta = 0;
+  if (bind(soquete, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) == 0 &&
+      getsockname(soquete, reinterpret_cast<sockaddr*>(&endereco), &tamanho) == 0) {
+    porta = ntohs(endereco.sin_port);
+  }
+  close(soquete);
+  EXPECT_NE(porta, 0) << "no free loopback port";
+  return QString::number(porta);
+}
+
+uid_t DonoDoServidor() {
+  struct stat dono {};
+  EXPECT_EQ(
+      stat(ConsultarComoAdmin(QStringLiteral("show data_directory")).toLocal8Bit().constData(),
+           &dono),
+      0);
+  return dono.st_uid;
 }
 
 int SessoesDe(const QString& usuario) {

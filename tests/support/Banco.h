@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/types.h>
+
 struct pg_conn;
 using PGconn = pg_conn;
 
@@ -22,6 +24,11 @@ QString ExecutarEm(PGconn* conn, const QString& sql);
 void ExecutarComoAdmin(const QString& sql, const QString& banco = QString());
 // First column of the first row, as text; on the server at `porta` of the same host when given.
 QString ConsultarComoAdmin(const QString& sql, const QString& porta = QString());
+
+// A loopback port on which nothing listens now.
+QString PortaLivre();
+// The user that runs the cluster (the owner of its data folder).
+uid_t DonoDoServidor();
 
 // The sessions the server has of a login, counted from an admin connection.
 int SessoesDe(const QString& usuario);

@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 
+#include <QRegularExpression>
 #include <cstdlib>
 
 ContadorConsultas::ContadorConsultas(PGconn* conn)
@@ -18,11 +19,16 @@ ContadorConsultas::~ContadorConsultas() {
 
 QStringList ContadorConsultas::Comandos() {
   std::fflush(fArquivo);
+  // What frames each statement in its read-only transaction travels with it, in its round trip.
+  static const QRegularExpression kMoldura(QStringLiteral(
+      R"re(\t(Parse\t "" |Query\t )"(begin transaction read only|select set_config\(|commit"|rollback"))re"));
   QStringList comandos;
   // A statement leaves the client as a Parse message (with parameters) or a simple Query.
   for (const QString& linha : QString::fromUtf8(fTexto, qsizetype(fTamanho)).split(u'\n')) {
-    if (linha.startsWith(QStringLiteral("F\t")) && (linha.contains(QStringLiteral("\tParse\t")) ||
-                                                    linha.contains(QStringLiteral("\tQuery\t")))) {
+    if (linha.startsWith(QStringLiteral("F\t")) &&
+        (linha.contains(QStringLiteral("\tParse\t")) ||
+         linha.contains(QStringLiteral("\tQuery\t"))) &&
+        !kMoldura.match(linha).hasMatch()) {
       comandos.append(linha);
     }
   }

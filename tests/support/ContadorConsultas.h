@@ -15,7 +15,8 @@ class ContadorConsultas {
   ContadorConsultas(const ContadorConsultas&) = delete;
   ContadorConsultas& operator=(const ContadorConsultas&) = delete;
 
-  // The trace line of each statement sent so far (its SQL text included).
+  // The trace line of each statement sent so far (its SQL text included), without the opening and
+  // end of the read-only transaction each travels in.
   QStringList Comandos();
   qsizetype Total() { return Comandos().size(); }
 

@@ -4,11 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <pwd.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,23 +13,6 @@
 
 namespace banco {
 namespace {
-// A loopback port on which nothing listens now.
-QString PortaLivre() {
-  const int soquete = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in endereco{};
-  endereco.sin_family = AF_INET;
-  endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t tamanho = sizeof endereco;
-  int porta = 0;
-  if (bind(soquete, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) == 0 &&
-      getsockname(soquete, reinterpret_cast<sockaddr*>(&endereco), &tamanho) == 0) {
-    porta = ntohs(endereco.sin_port);
-  }
-  close(soquete);
-  EXPECT_NE(porta, 0) << "no free loopback port";
-  return QString::number(porta);
-}
-
 // The primary's configuration, where pg_virtualenv keeps it (outside its data folder).
 QString ConfiguracaoDoPrimario() {
   return qEnvironmentVariable("PG_CLUSTER_CONF_ROOT") + u'/' + qEnvironmentVariable("PGVERSION") +
@@ -49,16 +28,12 @@ void Replica::Criar() {
   ASSERT_TRUE(fPasta.isValid());
   // The standby's files must belong to the user that runs the primary (postgres when the tests
   // run as root).
-  struct stat dono {};
-  ASSERT_EQ(
-      stat(ConsultarComoAdmin(QStringLiteral("show data_directory")).toLocal8Bit().constData(),
-           &dono),
-      0);
-  if (dono.st_uid != geteuid()) {
-    const passwd* usuario = getpwuid(dono.st_uid);
+  const uid_t dono = DonoDoServidor();
+  if (dono != geteuid()) {
+    const passwd* usuario = getpwuid(dono);
     ASSERT_NE(usuario, nullptr);
     fDono = QString::fromLocal8Bit(usuario->pw_name);
-    ASSERT_EQ(chown(fPasta.path().toLocal8Bit().constData(), dono.st_uid, dono.st_gid), 0);
+    ASSERT_EQ(chown(fPasta.path().toLocal8Bit().constData(), dono, gid_t(-1)), 0);
   }
   // Copied from the primary through its replication connection (the PG* variables), with the
   // settings that make it follow the primary.

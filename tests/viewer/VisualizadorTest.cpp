@@ -6,6 +6,7 @@
 #include "tests/support/Banco.h"
 #include "tests/support/CasaTemporaria.h"
 #include "tests/support/Modal.h"
+#include "tests/support/PgBouncer.h"
 #include "tests/support/Poppler.h"
 #include "tests/support/QtGTest.h"
 #include "tests/support/RegistroDeLogins.h"
@@ -33,6 +34,7 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -767,6 +769,103 @@ TEST_F(VisualizadorTest, AReportCannotChangeData) {
   EXPECT_EQ(execucao.erro.count('\n'), 1);
   EXPECT_TRUE(Linhas({"P_PRO=100"}).contains("100;Arroz;12,500"));
 }
+
+// The viewer through a connection pooler (Debian's pgbouncer) in each pooling mode, and straight
+// to the server ("direto"), on a database whose own date style is not the one the viewer reads.
+class PoolerTest : public VisualizadorTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  static void SetUpTestSuite() {
+    VisualizadorTest::SetUpTestSuite();
+    banco::ExecutarComoAdmin("alter database " + kBanco + " set DateStyle = 'SQL, DMY'");
+  }
+  static void TearDownTestSuite() {
+    banco::ExecutarComoAdmin("alter database " + kBanco + " reset DateStyle");
+    VisualizadorTest::TearDownTestSuite();
+  }
+  void SetUp() override {
+    const QString modo = QString::fromLatin1(GetParam());
+    if (modo != "direto") {
+      if (banco::PgBouncer::Programa().isEmpty()) {
+        GTEST_SKIP() << "pgbouncer is not installed (Debian's package pgbouncer)";
+      }
+      fPooler.emplace(modo);
+    }
+  }
+  QProcessEnvironment Ambiente() const {
+    QProcessEnvironment ambiente = AmbienteSemTela();
+    ambiente.insert("PGDATABASE", kBanco);
+    if (fPooler) {
+      ambiente.insert("PGHOST", "127.0.0.1");
+      ambiente.insert("PGPORT", fPooler->Porta());
+    }
+    return ambiente;
+  }
+  // The viewer's sessions running the query `trecho` identifies, counted from an admin session
+  // on the server itself.
+  static int Consultas(const QString& trecho) {
+    return banco::ConsultarComoAdmin(
+               "select count(*) from pg_stat_activity where backend_type = 'client backend' and "
+               "application_name = 'trevalis-visualizador' and query like '%" +
+               trecho + "%' and pid <> pg_backend_pid()")
+        .toInt();
+  }
+
+  std::optional<banco::PgBouncer> fPooler;
+};
+
+TEST_P(PoolerTest, TheStockReportAndDatesAsTheViewerReadsThem) {
+  const Execucao estoque =
+      Rodar(QStringList{"Zelmora", Relatorio("zl_trevalis_novo"), "CSV", "N"} + ParametrosEstoque({}),
+            Ambiente());
+  ASSERT_EQ(estoque.codigo, 0) << estoque.erro.toStdString();
+  const QStringList linhas = LinhasLidas("CSV", estoque.saida.trimmed());
+  EXPECT_TRUE(linhas.contains("Estoque do dia: 31/03/2024")) << linhas.join(u'\n').toStdString();
+  for (const QString& esperada : {"100 Arroz 12,500", "300 Café -0,750", "Total geral 11,750"}) {
+    EXPECT_TRUE(linhas.contains(esperada)) << esperada.toStdString();
+  }
+  const Execucao datas = Rodar({"Zelmora", Relatorio("teste_datas"), "CSV", "N"}, Ambiente());
+  ASSERT_EQ(datas.codigo, 0) << datas.erro.toStdString();
+  EXPECT_TRUE(LinhasLidas("CSV", datas.saida.trimmed())
+                  .contains("2024-03-05 2024-03-05 13:45:00 1 day 02:00:00"))
+      << Conteudo(datas.saida.trimmed()).toStdString();
+}
+
+// The transaction is read-only by itself: a definition whose query deletes fails and deletes
+// nothing, even for a login that may write.
+TEST_P(PoolerTest, AReportCannotChangeData) {
+  const Execucao execucao = Rodar({"Zelmora", Relatorio("teste_escrita"), "CSV", "N"}, Ambiente());
+  EXPECT_EQ(execucao.codigo, 1);
+  EXPECT_TRUE(execucao.erro.contains("read-only transaction")) << execucao.erro.toStdString();
+  EXPECT_TRUE(Linhas({"P_PRO=100"}).contains("100;Arroz;12,500"));
+}
+
+// A viewer killed outright (or a machine switched off) says nothing to the server; the server
+// finds out itself, within its check interval of a few seconds, and stops the aggregation.
+TEST_P(PoolerTest, AKilledViewersAggregationStopsWithinTheCheckInterval) {
+  const QString trecho = QStringLiteral("generate_series(1, 200000) a cross join");
+  QProcess processo;
+  processo.setProcessEnvironment(Ambiente());
+  processo.start(Pasta() + "/trevalis-visualizador",
+                 {"Zelmora", Relatorio("teste_agregacao_longa"), "CSV", "N"});
+  ASSERT_TRUE(processo.waitForStarted());
+  QDeadlineTimer inicio(30000);
+  while (Consultas(trecho) == 0 && !inicio.hasExpired()) QThread::msleep(50);
+  ASSERT_EQ(Consultas(trecho), 1);
+  ::kill(pid_t(processo.processId()), SIGKILL);
+  ASSERT_TRUE(processo.waitForFinished(30000));
+  // Five seconds of interval, and as many of margin.
+  QDeadlineTimer prazo(10000);
+  while (Consultas(trecho) > 0 && !prazo.hasExpired()) QThread::msleep(50);
+  EXPECT_EQ(Consultas(trecho), 0);
+  // Whatever the outcome, nothing of it runs on.
+  banco::ExecutarComoAdmin(
+      "select pg_terminate_backend(pid) from pg_stat_activity where query "
+      "like '%" +
+      trecho + "%' and pid <> pg_backend_pid()");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modos, PoolerTest, ::testing::Values("direto", "transaction", "session"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // An offscreen or minimal platform is no screen: the error goes to standard error alone and no
 // window waits for an answer. The harness's wait is the timeout that a window would exhaust.

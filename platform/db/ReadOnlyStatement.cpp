@@ -1,0 +1,176 @@
+#include "platform/db/ReadOnlyStatement.h"
+
+#include <libpq-fe.h>
+
+#include <array>
+#include <cctype>
+#include <string>
+
+namespace {
+// What the data layer reads by, in every transaction: dates, times and intervals in the server's
+// ISO form, whatever the server's, the database's or the login's default.
+const std::array<TLocalSetting, 2> kSessionSettings{{
+    {"DateStyle", "ISO"},
+    {"IntervalStyle", "postgres"},
+}};
+
+// A COPY would take the statements behind it in the round trip for its data, and the program
+// never copies: it is refused before it is sent. Comments and blanks may come before it.
+bool IsCopy(const QByteArray& text) {
+  qsizetype at = 0;
+  for (;;) {
+    while (at < text.size() && QChar::isSpace(uchar(text[at]))) ++at;
+    if (text.mid(at, 2) == "--") {
+      at = text.indexOf('\n', at);
+      if (at < 0) return false;
+    } else if (text.mid(at, 2) == "/*") {
+      int depth = 0;
+      do {
+        if (text.mid(at, 2) == "/*") {
+          ++depth;
+          at += 2;
+        } else if (text.mid(at, 2) == "*/") {
+          --depth;
+          at += 2;
+        } else {
+          ++at;
+        }
+      } while (depth > 0 && at < text.size());
+    } else {
+      break;
+    }
+  }
+  const QByteArray word = text.mid(at, 5).toLower();
+  return word.startsWith("copy") &&
+         (word.size() == 4 || !(std::isalnum(uchar(word[4])) || word[4] == '_' || word[4] == '$'));
+}
+
+bool Failed(ExecStatusType status) {
+  return status == PGRES_FATAL_ERROR || status == PGRES_BAD_RESPONSE ||
+         status == PGRES_NONFATAL_ERROR;
+}
+}  // namespace
+
+bool TReadOnlyStatement::Send(const QByteArray& text, const std::vector<uint32_t>& types,
+                              const std::vector<const char*>& values,
+                              const std::vector<TLocalSetting>& settings, TCommit commit,
+                              bool snapshot) {
+  fOpening = 0;
+  fError.clear();
+  if (IsCopy(text)) {
+    fError = QStringLiteral("O comando COPY não é suportado");
+    return false;
+  }
+  fBegan = PQtransactionStatus(fConn) == PQTRANS_IDLE;
+  if (!PQenterPipelineMode(fConn)) return Fail();
+  bool sent = true;
+  std::vector<TLocalSetting> made;
+  if (fBegan) {
+    sent = SendOne(snapshot ? "begin transaction read only isolation level repeatable read"
+                            : "begin transaction read only",
+                   {}, {});
+    ++fOpening;
+    made.assign(kSessionSettings.begin(), kSessionSettings.end());
+  }
+  made.insert(made.end(), settings.begin(), settings.end());
+  if (sent && !made.empty()) {
+    // One statement for them all, names and values as parameters.
+    std::string select = "select ";
+    std::vector<const char*> texts;
+    for (const TLocalSetting& setting : made) {
+      const std::string first = std::to_string(texts.size() + 1);
+      const std::string second = std::to_string(texts.size() + 2);
+      if (!texts.empty()) select += ", ";
+      select += "set_config($" + first + ", $" + second + ", true)";
+      texts.push_back(setting.name);
+      texts.push_back(setting.value.constData());
+    }
+    sent = SendOne(select.c_str(), std::vector<uint32_t>(texts.size(), 0), texts);
+    ++fOpening;
+  }
+  if (sent && !text.isEmpty()) sent = SendOne(text.constData(), types, values);
+  if (sent && (commit == TCommit::Always || (commit == TCommit::IfBegun && fBegan))) {
+    sent = SendOne("commit", {}, {});
+  }
+  if (sent && PQpipelineSync(fConn)) return true;
+  Fail();
+  // What did leave is read back, so the connection takes statements again.
+  if (PQstatus(fConn) == CONNECTION_OK && PQpipelineSync(fConn)) {
+    Finish();
+  } else {
+    PQexitPipelineMode(fConn);
+  }
+  return false;
+}
+
+PGresult* TReadOnlyStatement::Run(const QByteArray& text, const std::vector<uint32_t>& types,
+                                  const std::vector<const char*>& values) {
+  if (!Send(text, types, values, {}, TCommit::IfBegun)) return nullptr;
+  PGresult* result = nullptr;
+  if (ReadOpening()) {
+    result = PQgetResult(fConn);
+    while (PGresult* rest = PQgetResult(fConn)) PQclear(rest);
+  }
+  // A commit that failed leaves no rows to trust.
+  if (!Finish() && PQresultStatus(result) == PGRES_TUPLES_OK) {
+    PQclear(result);
+    result = nullptr;
+  }
+  if (!result) Fail();
+  return result;
+}
+
+bool TReadOnlyStatement::SendOne(const char* text, const std::vector<uint32_t>& types,
+                                 const std::vector<const char*>& values) {
+  return PQsendQueryParams(fConn, text, int(values.size()), types.data(), values.data(), nullptr,
+                           nullptr, 0) == 1;
+}
+
+bool TReadOnlyStatement::ReadOpening() {
+  for (int statement = 0; statement < fOpening; ++statement) {
+    if (!ReadStatement()) return false;
+  }
+  return true;
+}
+
+bool TReadOnlyStatement::ReadStatement() {
+  bool ok = true;
+  while (PGresult* result = PQgetResult(fConn)) {
+    if (Failed(PQresultStatus(result)) && ok) {
+      fError = QString::fromUtf8(PQresultErrorMessage(result)).trimmed();
+      ok = false;
+    }
+    PQclear(result);
+  }
+  return ok && (PQstatus(fConn) == CONNECTION_OK || Fail());
+}
+
+bool TReadOnlyStatement::Finish() {
+  bool ok = true;
+  // Up to the sync; the statements after a failure come back aborted.
+  for (;;) {
+    PGresult* result = PQgetResult(fConn);
+    if (!result) {
+      if (PQstatus(fConn) != CONNECTION_OK) {
+        PQexitPipelineMode(fConn);
+        return Fail();
+      }
+      continue;  // the end of one statement's results
+    }
+    const ExecStatusType status = PQresultStatus(result);
+    if (Failed(status) && ok) {
+      fError = QString::fromUtf8(PQresultErrorMessage(result)).trimmed();
+      ok = false;
+    }
+    PQclear(result);
+    if (status == PGRES_PIPELINE_SYNC) break;
+  }
+  PQexitPipelineMode(fConn);
+  if (PQtransactionStatus(fConn) == PQTRANS_INERROR) PQclear(PQexec(fConn, "rollback"));
+  return ok;
+}
+
+bool TReadOnlyStatement::Fail() {
+  if (fError.isEmpty()) fError = QString::fromUtf8(PQerrorMessage(fConn)).trimmed();
+  return false;
+}
