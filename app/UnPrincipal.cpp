@@ -112,21 +112,25 @@ QVBoxLayout* Rotulado(QWidget* pai, const QString& rotulo, QWidget* controle) {
   return caixa;
 }
 
-// A code as the report wants it: 0 (every row) when empty or not a whole number. A whole number
-// outside the parameter's 32 bits is no code the report can take, and never every row either:
-// the print stops, naming the field.
+// A code as the report wants it: 0 (every row) when empty. Any other text that is no code the
+// report can take (a whole number outside the parameter's 32 bits, or a text pasted and printed
+// before the field was left) is never every row either: the print stops, naming the field.
 int32_t CodigoDoFiltro(const LinhaLookup& l, const TEdit* edit) {
   const QString texto = edit->Text();
+  if (texto.isEmpty()) return 0;
   if (const std::optional<int32_t> codigo = TryStrToInt(texto)) return *codigo;
+  const QString campo = QString::fromUtf8(l.rotulo);
   if (IsWholeNumber(texto)) {
     throw Exception(
         QStringLiteral("O código %1 em %2 está fora do intervalo dos códigos (%3 a %4). "
                        "Corrija-o ou apague-o para imprimir.")
-            .arg(texto, QString::fromUtf8(l.rotulo))
+            .arg(texto, campo)
             .arg(std::numeric_limits<int32_t>::min())
             .arg(std::numeric_limits<int32_t>::max()));
   }
-  return 0;
+  throw Exception(
+      QStringLiteral("O texto \"%1\" em %2 não é um código. Corrija-o ou apague-o para imprimir.")
+          .arg(texto, campo));
 }
 
 // The SQL of a lookup that depends on no other field, exactly as the database expects it.

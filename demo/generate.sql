@@ -534,6 +534,17 @@ create index depp_deppdes_trgm on depp   using gin (translate(upper(cast(deppdes
 create index secp_secpdes_trgm on secp   using gin (translate(upper(cast(secpdes as varchar(254))), :'acentos', :'bases') gin_trgm_ops);
 create index cat_catdes_trgm   on cat    using gin (translate(upper(cast(catdes as varchar(254))), :'acentos', :'bases') gin_trgm_ops);
 create index scat_scatdes_trgm on scat   using gin (translate(upper(cast(scatdes as varchar(254))), :'acentos', :'bases') gin_trgm_ops);
+-- No statistics on the folded expressions: with them the server takes a
+-- selective pattern for one row in a hundred and walks the descriptions' b-tree
+-- in order, filtering every row, instead of asking the trigram index.
+alter index pro_prodes_trgm   alter column 1 set statistics 0;
+alter index par_pardes_trgm   alter column 1 set statistics 0;
+alter index marcas_des_trgm   alter column 1 set statistics 0;
+alter index fam_famdes_trgm   alter column 1 set statistics 0;
+alter index depp_deppdes_trgm alter column 1 set statistics 0;
+alter index secp_secpdes_trgm alter column 1 set statistics 0;
+alter index cat_catdes_trgm   alter column 1 set statistics 0;
+alter index scat_scatdes_trgm alter column 1 set statistics 0;
 
 -- Product filters of the stock window
 create index pro_profamcod     on pro (profamcod);

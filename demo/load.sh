@@ -103,6 +103,10 @@ revoke create on schema public from public;
 grant connect on database :"db" to :"demo_user";
 grant usage on schema public to :"demo_user";
 grant select on all tables in schema public to :"demo_user";
+-- A read-only transaction may still create large objects: no role of a reporting database needs to.
+revoke execute on function lo_creat(integer), lo_create(oid), lo_from_bytea(oid, bytea),
+    lo_put(oid, bigint, bytea), lo_unlink(oid), lo_truncate(integer, integer),
+    lo_truncate64(integer, bigint), lowrite(integer, bytea) from public;
 SQL
 
 step "vacuum analyze"

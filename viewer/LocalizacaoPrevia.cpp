@@ -19,8 +19,7 @@ void TLocalizacaoPrevia::Procurar(const QString& procurado, int pagina) {
   if (procurado.isEmpty()) return;
   fProcurado = procurado;
   // As the pages keep it: a line break there would end the item's line.
-  fMatcher.setPattern(
-      SemAcentos(procurado).replace(QLatin1Char('\n'), QLatin1Char(' ')).toUtf8());
+  fMatcher.setPattern(SemAcentos(procurado).replace(QLatin1Char('\n'), QLatin1Char(' ')).toUtf8());
   fEsperando = true;
   fPartida = pagina;
   Contar();

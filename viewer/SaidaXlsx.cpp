@@ -68,6 +68,20 @@ bool CortarTexto(QString& texto) {
   return true;
 }
 
+// A spreadsheet keeps and shows at most 15 significant digits of a number cell: a value with more
+// would read as another figure there, so it is written as its text instead.
+bool MaisDigitosQueUmaPlanilha(const TDecimalExato& numero) {
+  const std::string texto = numero.Texto();
+  std::string_view digitos(texto);
+  if (digitos.starts_with('-')) digitos.remove_prefix(1);
+  std::string significativos;
+  for (const char c : digitos) {
+    if (c != '.' && (c != '0' || !significativos.empty())) significativos += c;
+  }
+  while (significativos.ends_with('0')) significativos.pop_back();
+  return significativos.size() > 15;
+}
+
 // The paper's code in a workbook's page set-up.
 constexpr uint8_t kA4 = 9;
 
@@ -321,8 +335,13 @@ void TSaidaXlsx::Numero(size_t coluna, const TDecimalExato& numero, bool negrito
   maior.absoluto = std::max(maior.absoluto, std::fabs(valor));
   maior.negativo = maior.negativo || valor < 0;
   maior.decimais = std::max(maior.decimais, numero.Escala());
-  Celula(worksheet_write_number(fPlanilha, fLinha, lxw_col_t(coluna), valor,
-                                FormatoNumero(coluna, numero.Escala(), negrito)));
+  lxw_format* formato = FormatoNumero(coluna, numero.Escala(), negrito);
+  if (MaisDigitosQueUmaPlanilha(numero)) {
+    const bool milhares = fColunas[qsizetype(coluna)].formato == TFormatoColuna::Decimal;
+    Texto(int(coluna), formato::Numero(numero, milhares), formato);
+    return;
+  }
+  Celula(worksheet_write_number(fPlanilha, fLinha, lxw_col_t(coluna), valor, formato));
 }
 
 void TSaidaXlsx::ProximaLinha(uint32_t linhas) {

@@ -157,8 +157,12 @@ void TRowStream::Read() {
       break;
     }
     reason = status == PGRES_TUPLES_OK ? QString()
-             : result                  ? QString::fromUtf8(PQresultErrorMessage(result)).trimmed()
-                                       : ConnectionError(fConn);
+             : !result                 ? ConnectionError(fConn)
+             // A statement that returns no rows (a COMMIT, a PREPARE) has no error of its own.
+             : status == PGRES_COMMAND_OK
+                 ? QStringLiteral("o comando %1 não devolve linhas")
+                       .arg(QString::fromUtf8(PQcmdStatus(result)))
+                 : QString::fromUtf8(PQresultErrorMessage(result)).trimmed();
     end = status == PGRES_TUPLES_OK                   ? TEnd::Done
           : result && RecoveryConflict(fConn, result) ? TEnd::RecoveryConflict
                                                       : TEnd::Failed;

@@ -235,10 +235,6 @@ INSTANTIATE_TEST_SUITE_P(
         Impressao{"defaults", [](auto*) {}, "VIS", {}},
         Impressao{
             "leading zeros", [](auto* f) { Digitar(f->EditEmp, "007"); }, "VIS", {{"P_EMP", "7"}}},
-        Impressao{"a comma makes it no whole number",
-                  [](auto* f) { Digitar(f->EditForn, "1,2"); },
-                  "VIS",
-                  {{"P_FORN", "0"}}},
         Impressao{"the ends of 32 bits",
                   [](auto* f) {
                     f->EditPro->SetText("2147483647");
@@ -306,17 +302,19 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"P_USU", "0"}}}),
     [](const auto& info) { return "Caso" + std::to_string(info.index); });
 
-// A whole number beyond the parameter's 32 bits cannot be a code: the report must not cover every
-// row instead, so the print stops and says which field holds it.
-TEST_F(JanelaTest, ACodeOutside32BitsStopsThePrintNamingItsField) {
+// A whole number beyond the parameter's 32 bits, or a text pasted and printed before the field was
+// left, cannot be a code: the report must not cover every row instead, so the print stops and
+// says which field holds it.
+TEST_F(JanelaTest, ATextThatIsNoCodeStopsThePrintNamingItsField) {
   const struct {
     const char* campo;
     const char* texto;
     const char* rotulo;
-  } casos[] = {{"EditForn", "99999999999", "Fornecedor"},
-               {"EditPro", "2147483648", "Produto"},
-               {"EditEmp", "-2147483649", "Empresa"},
-               {"EditSCat", "+000099999999999", "Sub-Categoria"}};
+  } casos[] = {
+      {"EditForn", "99999999999", "Fornecedor"}, {"EditPro", "2147483648", "Produto"},
+      {"EditEmp", "-2147483649", "Empresa"},     {"EditSCat", "+000099999999999", "Sub-Categoria"},
+      {"EditForn", "1645 ", "Fornecedor"},       {"EditForn", "1,2", "Fornecedor"},
+      {"EditMarca", "1.645", "Marca"},           {"EditDep", "abc", "Departamento"}};
   JavaGravador java;
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.campo);

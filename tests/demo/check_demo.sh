@@ -146,6 +146,8 @@ denied | insert into marcas (marcascod, marcasdes) values (999999999, 'TESTE')
 denied | update marcas set marcasdes = marcasdes where marcascod = 1
 denied | delete from movest where movestcod = 1
 denied | create table public.t_scratch (n int)
+denied | begin read only; select lo_from_bytea(0, 'x'); commit
+denied | begin read only; select lo_create(0); commit
 EOF
 )
 

@@ -203,3 +203,44 @@ TEST(SaidaXlsxTest, ATextTooLongForACellIsCutAndNoted) {
   }
 }
 }  // namespace
+
+namespace {
+// A spreadsheet keeps 15 significant digits of a number cell: a value with more would show as
+// another figure (2.234.567.890.123,457 as ...123,460), so it is written as its text, as the
+// other formats print it; a value within 15 digits stays a number.
+TEST(SaidaXlsxTest, ANumberWithMoreDigitsThanASpreadsheetKeepsIsWrittenAsItsText) {
+  const QTemporaryDir pasta;
+  const QString arquivo = pasta.filePath("relatorio.xlsx");
+  {
+    TSaidaXlsx saida(arquivo);
+    saida.Iniciar(
+        {"Grandes", {}},
+        {{"cod", "Código", 10, TAlinhamento::Direita, TFormatoColuna::Inteiro, 0, false},
+         {"qtd", "Quantidade", 12, TAlinhamento::Direita, TFormatoColuna::Decimal, 3, true}});
+    TDecimalExato soma(3);
+    for (const auto& [codigo, quantidade] :
+         {std::pair<std::string, std::string>{"1", "1234567890123.457"},
+          {"12345678901234567", "999999999999.5"},
+          {"3", "-5.5"}}) {
+      const TCelula celulas[] = {{codigo}, {quantidade}};
+      saida.Linha(celulas);
+      ASSERT_TRUE(soma.Somar(*TDecimalExato::Ler(quantidade, 3)));
+    }
+    const TDecimalExato somas[] = {TDecimalExato(0), soma};
+    saida.Total("Total geral", somas, QString());
+    saida.Concluir();
+  }
+  QProcess leitor;
+  leitor.start("python3",
+               {QStringLiteral(TREVALIS_SOURCE_DIR "/tests/support/ler_xlsx.py"), arquivo});
+  ASSERT_TRUE(leitor.waitForFinished(30000));
+  ASSERT_EQ(leitor.exitCode(), 0) << leitor.readAllStandardError().toStdString();
+  const QStringList celulas = QString::fromUtf8(leitor.readAllStandardOutput()).split(u'\n');
+  for (const char* esperada :
+       {"B4\ts\t1.234.567.890.123,457", "A5\ts\t12345678901234567", "B5\tn\t999999999999.5",
+        "B6\tn\t-5.5", "B7\ts\t2.234.567.890.117,457"}) {
+    EXPECT_TRUE(celulas.contains(QString::fromUtf8(esperada))) << esperada << "\n"
+                                                               << celulas.join(u'\n').toStdString();
+  }
+}
+}  // namespace

@@ -649,7 +649,11 @@ INSTANTIATE_TEST_SUITE_P(
         CasoErro{"total_beyond_what_a_sum_holds",
                  {"Zelmora", "RELATORIO", "CSV", "N"},
                  "O total de Quantidade passa do maior número que um relatório soma.",
-                 "teste_total_grande"}),
+                 "teste_total_grande"},
+        CasoErro{"a_statement_that_returns_no_rows",
+                 {"Zelmora", "RELATORIO", "CSV", "N"},
+                 "Erro na consulta: o comando PREPARE não devolve linhas.",
+                 "teste_sem_resultado"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(VisualizadorTest, PdfReadsBackWithItsLinesTotalsTitleAndEmbeddedFonts) {
@@ -814,9 +818,9 @@ class PoolerTest : public VisualizadorTest, public ::testing::WithParamInterface
 };
 
 TEST_P(PoolerTest, TheStockReportAndDatesAsTheViewerReadsThem) {
-  const Execucao estoque =
-      Rodar(QStringList{"Zelmora", Relatorio("zl_trevalis_novo"), "CSV", "N"} + ParametrosEstoque({}),
-            Ambiente());
+  const Execucao estoque = Rodar(
+      QStringList{"Zelmora", Relatorio("zl_trevalis_novo"), "CSV", "N"} + ParametrosEstoque({}),
+      Ambiente());
   ASSERT_EQ(estoque.codigo, 0) << estoque.erro.toStdString();
   const QStringList linhas = LinhasLidas("CSV", estoque.saida.trimmed());
   EXPECT_TRUE(linhas.contains("Estoque do dia: 31/03/2024")) << linhas.join(u'\n').toStdString();
