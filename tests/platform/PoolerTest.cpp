@@ -28,13 +28,9 @@ class PoolerTest : public ::testing::TestWithParam<const char*> {
   static void TearDownTestSuite() { banco::ExecutarComoAdmin("drop table trv_pooler"); }
 
   void SetUp() override {
-    const QString modo = QString::fromLatin1(GetParam());
-    if (modo != "direto") {
-      if (banco::PgBouncer::Programa().isEmpty()) {
-        GTEST_SKIP() << "pgbouncer is not installed (Debian's package pgbouncer)";
-      }
-      fPooler.emplace(modo);
-    }
+    const QString motivo =
+        banco::PgBouncer::IniciarParaModo(fPooler, QString::fromLatin1(GetParam()));
+    if (!motivo.isEmpty()) GTEST_SKIP() << motivo.toStdString();
   }
   // A session of the demo's read-only login, opened as the program opens it. The login may
   // write to the test's table: only the program's transactions stop it.

@@ -34,6 +34,14 @@ QString PgBouncer::Programa() {
   return QFileInfo(caminho).isExecutable() ? caminho : QString();
 }
 
+QString PgBouncer::IniciarParaModo(std::optional<PgBouncer>& pooler, const QString& modo) {
+  if (modo == QStringLiteral("direto")) return QString();
+  if (Programa().isEmpty())
+    return QStringLiteral("pgbouncer is not installed (Debian's package pgbouncer)");
+  pooler.emplace(modo);
+  return QString();
+}
+
 PgBouncer::PgBouncer(const QString& modo, const QStringList& ajustes) : fPorta(PortaLivre()) {
   Iniciar(modo, ajustes);
 }

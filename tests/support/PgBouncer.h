@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <optional>
 
 namespace banco {
 // Debian's pgbouncer in front of the throwaway cluster, on a free loopback port, as a process of
@@ -23,6 +24,11 @@ class PgBouncer {
   PgBouncer& operator=(const PgBouncer&) = delete;
 
   QString Porta() const { return fPorta; }
+
+  // For a test run "direto" (straight to the server) or through a pooler in `modo`: starts the
+  // pooler in `pooler` unless direct; the reason to skip the test when pgbouncer is missing,
+  // else empty.
+  static QString IniciarParaModo(std::optional<PgBouncer>& pooler, const QString& modo);
 
  private:
   void Iniciar(const QString& modo, const QStringList& ajustes);

@@ -26,25 +26,24 @@ void PrintTo(const Continuacao& caso, std::ostream* os) {
   *os << caso.nome;
 }
 
-class SaidaXlsxContinuacaoTest : public ::testing::TestWithParam<Continuacao> {
- protected:
-  // What a reader finds on the workbook's sheet of that number, one line per item.
-  static QStringList Ler(const QStringList& argumentos) {
-    QProcess leitor;
-    leitor.start("/usr/bin/python3", argumentos);
-    EXPECT_TRUE(leitor.waitForFinished(30000));
-    EXPECT_EQ(leitor.exitCode(), 0) << leitor.readAllStandardError().toStdString();
-    return QString::fromUtf8(leitor.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-  }
-  static QStringList Celulas(const QString& arquivo, int numero) {
-    return Ler({QStringLiteral(TREVALIS_SOURCE_DIR "/tests/support/ler_xlsx.py"), arquivo,
-                QString::number(numero)});
-  }
-  static QStringList Linhas(const QString& arquivo, int numero) {
-    return Ler({QStringLiteral(TREVALIS_SOURCE_DIR "/tests/support/ler_linhas.py"), "xlsx", arquivo,
-                QString::number(numero)});
-  }
-};
+// What a reader finds on the workbook's sheet of that number, one line per item.
+QStringList Ler(const QStringList& argumentos) {
+  QProcess leitor;
+  leitor.start("/usr/bin/python3", argumentos);
+  EXPECT_TRUE(leitor.waitForFinished(30000));
+  EXPECT_EQ(leitor.exitCode(), 0) << leitor.readAllStandardError().toStdString();
+  return QString::fromUtf8(leitor.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+QStringList Celulas(const QString& arquivo, int numero) {
+  return Ler({QStringLiteral(TREVALIS_SOURCE_DIR "/tests/support/ler_xlsx.py"), arquivo,
+              QString::number(numero)});
+}
+QStringList Linhas(const QString& arquivo, int numero) {
+  return Ler({QStringLiteral(TREVALIS_SOURCE_DIR "/tests/support/ler_linhas.py"), "xlsx", arquivo,
+              QString::number(numero)});
+}
+
+class SaidaXlsxContinuacaoTest : public ::testing::TestWithParam<Continuacao> {};
 
 TEST_P(SaidaXlsxContinuacaoTest, ALongReportGoesOnInSheetsThatOpenWithTitlesAndOpenGroups) {
   const QTemporaryDir pasta;
@@ -230,12 +229,7 @@ TEST(SaidaXlsxTest, ANumberWithMoreDigitsThanASpreadsheetKeepsIsWrittenAsItsText
     saida.Total("Total geral", somas, QString());
     saida.Concluir();
   }
-  QProcess leitor;
-  leitor.start("python3",
-               {QStringLiteral(TREVALIS_SOURCE_DIR "/tests/support/ler_xlsx.py"), arquivo});
-  ASSERT_TRUE(leitor.waitForFinished(30000));
-  ASSERT_EQ(leitor.exitCode(), 0) << leitor.readAllStandardError().toStdString();
-  const QStringList celulas = QString::fromUtf8(leitor.readAllStandardOutput()).split(u'\n');
+  const QStringList celulas = Celulas(arquivo, 1);
   for (const char* esperada :
        {"B4\ts\t1.234.567.890.123,457", "A5\ts\t12345678901234567", "B5\tn\t999999999999.5",
         "B6\tn\t-5.5", "B7\ts\t2.234.567.890.117,457"}) {

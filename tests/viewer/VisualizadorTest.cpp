@@ -787,13 +787,9 @@ class PoolerTest : public VisualizadorTest, public ::testing::WithParamInterface
     VisualizadorTest::TearDownTestSuite();
   }
   void SetUp() override {
-    const QString modo = QString::fromLatin1(GetParam());
-    if (modo != "direto") {
-      if (banco::PgBouncer::Programa().isEmpty()) {
-        GTEST_SKIP() << "pgbouncer is not installed (Debian's package pgbouncer)";
-      }
-      fPooler.emplace(modo);
-    }
+    const QString motivo =
+        banco::PgBouncer::IniciarParaModo(fPooler, QString::fromLatin1(GetParam()));
+    if (!motivo.isEmpty()) GTEST_SKIP() << motivo.toStdString();
   }
   QProcessEnvironment Ambiente() const {
     QProcessEnvironment ambiente = AmbienteSemTela();
