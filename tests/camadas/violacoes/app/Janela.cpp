@@ -1,0 +1,2 @@
+#include "report/UnGerImpr.h"
+#include "lookup/UnL.h"

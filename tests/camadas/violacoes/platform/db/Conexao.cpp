@@ -1,0 +1,2 @@
+#include "platform/ui/Forms.h"
+#include "platform/db/Query.h"

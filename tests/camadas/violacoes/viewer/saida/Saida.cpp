@@ -1,0 +1,2 @@
+#include "common/UnDM.h"
+#include "viewer/Outro.h"
