@@ -60,6 +60,10 @@ if [ "${1:-}" = --in-cluster ]; then
   }
   echo "Running the benchmarks"
   run >"$results/indexed.json"
+  # Before the trigram indexes go: the morning's searches are a site's, indexed.
+  echo "Running the chain's morning (straight to the server, then through pgbouncer)"
+  python3 "$TREVALIS_ROOT/bench/manha.py" "$BENCH_BUILD" "$results/manha.json" "${morning[@]}" \
+    >/dev/null
   echo "Running the searches without the trigram indexes"
   psql -qAt -c "drop index pro_prodes_trgm, par_pardes_trgm"
   run --benchmark_filter='Busca' >"$results/unindexed.json"
@@ -71,9 +75,6 @@ if [ "${1:-}" = --in-cluster ]; then
   "$BENCH_BUILD/bench/trevalis_bench_previa" "${viewer_repeat[@]}" \
     --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
     --benchmark_format=json >"$results/previa.json"
-  echo "Running the chain's morning (straight to the server, then through pgbouncer)"
-  python3 "$TREVALIS_ROOT/bench/manha.py" "$BENCH_BUILD" "$results/manha.json" "${morning[@]}" \
-    >/dev/null
   {
     echo "cores=$(nproc)"
     echo "memory=$(awk '/MemTotal/ { printf "%.1f GB", $2 / 1048576 }' /proc/meminfo)"
