@@ -8,9 +8,10 @@
 //   trevalis_sessao_manha SAIDA SEGUNDOS PRODUTOS PARCEIROS SEMENTE
 //
 // Prints "pronto" once the session is open and waits for a line on standard input to start. Writes
-// SAIDA: "erros N", then one line a timed operation, "r MICROSSEGUNDOS" for a resolution and
-// "b MICROSSEGUNDOS" for a search. The first few errors go to standard error. Exits 1 when the
-// session cannot open.
+// SAIDA: "erros N", then one line a timed operation, "r INICIO MICROSSEGUNDOS" for a resolution and
+// "b INICIO MICROSSEGUNDOS" for a search, INICIO in nanoseconds of the system's monotonic clock
+// (the one every process reads, as python's time.monotonic_ns). The first few errors go to standard
+// error. Exits 1 when the session cannot open.
 #include "bench/ProgramaNoProcesso.h"
 #include "common/Eventos.h"
 #include "lookup/EventosLooKup.h"
@@ -40,6 +41,7 @@ constexpr const char* kTextos[] = {"AR", "CE", "LE", "SA", "MA", "BI", "OL", "CA
 
 struct TOperacao {
   char tipo;  // 'r' or 'b'
+  long long inicio;
   long microssegundos;
 };
 
@@ -75,7 +77,7 @@ class TSessao {
   void Escrever(std::FILE* saida) const {
     std::fprintf(saida, "erros %d\n", fErros);
     for (const TOperacao& operacao : fOperacoes) {
-      std::fprintf(saida, "%c %ld\n", operacao.tipo, operacao.microssegundos);
+      std::fprintf(saida, "%c %lld %ld\n", operacao.tipo, operacao.inicio, operacao.microssegundos);
     }
   }
 
@@ -101,8 +103,10 @@ class TSessao {
       return;
     }
     fOperacoes.push_back(
-        {tipo, long(std::chrono::duration_cast<std::chrono::microseconds>(TRelogio::now() - inicio)
-                        .count())});
+        {tipo,
+         std::chrono::duration_cast<std::chrono::nanoseconds>(inicio.time_since_epoch()).count(),
+         long(std::chrono::duration_cast<std::chrono::microseconds>(TRelogio::now() - inicio)
+                  .count())});
   }
 
   const QString fProduto;

@@ -162,27 +162,32 @@ def run(build, folder, environment, options, sizes, reference):
         session.stdin.write("\n")
         session.stdin.flush()
     time.sleep(options.seconds / 3)
+    viewers_start = time.monotonic_ns()
     viewers = []
     for number in range(options.viewers):
         home = folder / f"visualizador{number}"
         home.mkdir()
         viewers.append(Viewer(build, home, environment))
     reports = [viewer.finish() for viewer in viewers]
+    viewers_end = time.monotonic_ns()
     print(f"{folder.name}: the viewers have ended", file=sys.stderr)
     failed_viewers = sum(1 for viewer in viewers if viewer.process.returncode != 0)
     errors += failed_viewers
-    resolutions, searches = [], []
+    # Resolutions while no viewer runs: what the reports' transactions cost the lookups.
+    resolutions, searches, without_viewers = [], [], []
     for number, session in enumerate(sessions):
         if session.wait() != 0 or session not in ready:
             continue
         with open(folder / f"sessao{number}.txt") as f:
             errors += int(f.readline().split()[1])
             for line in f:
-                kind, microseconds = line.split()
+                kind, start, microseconds = line.split()
                 (resolutions if kind == "r" else searches).append(int(microseconds))
+                if kind == "r" and not viewers_start <= int(start) <= viewers_end:
+                    without_viewers.append(int(microseconds))
     errors += sum(1 for s in ready if s.returncode != 0)
-    resolutions.sort()
-    searches.sort()
+    for values in (resolutions, searches, without_viewers):
+        values.sort()
     return {
         "sessions": len(sessions),
         "sessions_opened": len(ready),
@@ -193,6 +198,7 @@ def run(build, folder, environment, options, sizes, reference):
         "resolutions": len(resolutions),
         "resolution_p50_us": percentile(resolutions, 0.5),
         "resolution_p99_us": percentile(resolutions, 0.99),
+        "resolution_p99_without_viewers_us": percentile(without_viewers, 0.99),
         "searches": len(searches),
         "search_p50_us": percentile(searches, 0.5),
         "search_p99_us": percentile(searches, 0.99),

@@ -270,6 +270,9 @@ def morning(results, machine):
             f"{micro(pooled['resolution_p99_us'])}"
             + (f" ({p99:.2f}x)" if p99 is not None else "") + " | at most 2x straight | "
             + ("yes" if p99 is not None and p99 <= 2 else "**no**") + " |",
+            f"| resolution p99 while no viewer runs | "
+            f"{micro(direct.get('resolution_p99_without_viewers_us'))} | "
+            f"{micro(pooled.get('resolution_p99_without_viewers_us'))} | | |",
             f"| searches timed | {direct['searches']} | {pooled['searches']} | | |",
             f"| search p50 | {micro(direct['search_p50_us'])} | {micro(pooled['search_p50_us'])} "
             "| | |",
