@@ -210,7 +210,7 @@ def main():
     parser.add_argument("build", type=pathlib.Path)
     parser.add_argument("result", type=pathlib.Path)
     parser.add_argument("--database", required=True)
-    parser.add_argument("--seconds", type=int, default=45)
+    parser.add_argument("--seconds", type=int, default=30)
     parser.add_argument("--sessions", type=int, default=200)
     parser.add_argument("--viewers", type=int, default=20)
     options = parser.parse_args()
