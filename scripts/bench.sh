@@ -7,7 +7,8 @@
 # cluster, loads the demo database at benchmark size (1,000,000 products, 100,000 parties,
 # 10,000,000 movements) and, for the viewer, two smaller ones (10,000 and 100,000 products), runs
 # every benchmark in bench/ with repetitions interleaved, runs the search keystroke again without
-# the trigram indexes, and writes the page (the results stay in build-bench/resultados/). --quick
+# the trigram indexes, runs the chain's morning (bench/manha.py, through pgbouncer and straight),
+# and writes the page (the results stay in build-bench/resultados/). --quick
 # loads a small database and repeats less: for checking the command, not for figures.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -23,6 +24,8 @@ if [ "${1:-}" = --in-cluster ]; then
     # The viewer's reports, on that one database.
     viewer_sizes=()
     viewer_repeat=(--benchmark_repetitions=2)
+    # The morning, short and with fewer sessions, on that database.
+    morning=(--database trevalis_bench --seconds 5 --sessions 20 --viewers 4)
   else
     # The viewer's stock report sums the movements: ten a product.
     sizes=(--products 1000000 --parties 100000 --movements 10000000)
@@ -30,6 +33,9 @@ if [ "${1:-}" = --in-cluster ]; then
     viewer_sizes=(10000 100000)
     # A report of a million products takes seconds each time: fewer repetitions.
     viewer_repeat=(--benchmark_repetitions=5)
+    # The chain's morning on the viewer's database of 100,000 products: 200 sessions opening and
+    # 20 viewers take about a minute and a half a run, twice (straight and through the pooler).
+    morning=(--database trevalis_bench_100000 --seconds 30 --sessions 200 --viewers 20)
   fi
   TREVALIS_DEMO_PASSWORD=$(random_password)
   export TREVALIS_DEMO_PASSWORD
@@ -54,6 +60,10 @@ if [ "${1:-}" = --in-cluster ]; then
   }
   echo "Running the benchmarks"
   run >"$results/indexed.json"
+  # Before the trigram indexes go: the morning's searches are a site's, indexed.
+  echo "Running the chain's morning (straight to the server, then through pgbouncer)"
+  python3 "$TREVALIS_ROOT/bench/manha.py" "$BENCH_BUILD" "$results/manha.json" "${morning[@]}" \
+    >/dev/null
   echo "Running the searches without the trigram indexes"
   psql -qAt -c "drop index pro_prodes_trgm, par_pardes_trgm"
   run --benchmark_filter='Busca' >"$results/unindexed.json"
@@ -78,6 +88,7 @@ if [ "${1:-}" = --in-cluster ]; then
     echo "repetitions=${repeat[0]#*=}"
     echo "viewer_sizes=${viewer_sizes[*]}"
     echo "viewer_repetitions=${viewer_repeat[0]#*=}"
+    echo "morning=${morning[*]}"
   } >"$results/machine.txt"
   exit 0
 fi
@@ -92,12 +103,14 @@ esac
 install_packages "${BUILD_PACKAGES[@]}" python3
 cmake -S "$TREVALIS_ROOT" -B "$BENCH_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_COMPILER=g++ -DTREVALIS_BENCHMARKS=ON >/dev/null
-cmake --build "$BENCH_BUILD" --target trevalis_bench trevalis_bench_visualizador trevalis_bench_previa
+cmake --build "$BENCH_BUILD" --target trevalis_bench trevalis_bench_visualizador trevalis_bench_previa \
+  trevalis_sessao_manha
 
 # Kept after the run, so the page can be written again from them (scripts/performance.py).
 results=$BENCH_BUILD/resultados
 rm -rf "$results"
 mkdir -p "$results"
-pg_virtualenv -t -v 15 "$0" --in-cluster "$mode" "$results"
+# The morning's direct run takes its 200 sessions and 20 viewers at once.
+pg_virtualenv -t -v 15 -o max_connections=300 "$0" --in-cluster "$mode" "$results"
 python3 "$TREVALIS_ROOT/scripts/performance.py" "$results" "$TREVALIS_ROOT/docs/performance.md"
 echo "Wrote docs/performance.md"

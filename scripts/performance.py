@@ -5,7 +5,8 @@
 
 RESULTS_DIR holds machine.txt and the Google Benchmark JSON of the run with the trigram indexes
 (indexed.json), of the keystroke without them (unindexed.json) and of the viewer's reports
-(visualizador.json). The page's soak section, which
+(visualizador.json), and the chain's morning (manha.json, from bench/manha.py). The page's soak
+section, which
 scripts/soak.sh writes, is kept as it is.
 """
 import json
@@ -215,6 +216,73 @@ def verdict(ratio, goal, median=None):
     return f"at most {goal:g}", "yes" if ratio <= goal else "**no**"
 
 
+def morning(results, machine):
+    """The chain's morning section: each figure straight to the server and through the pooler."""
+    path = results / "manha.json"
+    out = ["", "## A chain's morning", ""]
+    if not path.exists():
+        return out + ["Not measured: no `manha.json` in this run.", ""]
+    run = json.loads(path.read_text())
+    direct, pooled = run["direct"], run["pooled"]
+    out += [f"`bench/manha.py` ({machine.get('morning', '?')}): {pooled['sessions']} program "
+            "sessions at once, each its own process (`trevalis_sessao_manha`: the program's data "
+            "module, connection and stock position window, the session from libpq's variables, "
+            "as the demo's read-only login). They open at most four at a time, as users arrive, "
+            f"and from a common start work for {run['seconds']} s: in turn a product's code "
+            "resolved with the window's description SQL through `EncontraValor`, a supplier's "
+            "likewise, and the product search window's rewritten (folded) list capped at 50 rows "
+            "opened through the program's query and read to its end, each followed by a user's "
+            "pause of 50 to 250 ms. A third of the way in, "
+            f"{pooled['viewers']} `trevalis-visualizador` processes start at once, each writing the "
+            "stock report of every product to CSV; each file must exist and, read back with "
+            "python's csv module, hold the rows of the same report written by one viewer alone "
+            "before the load (but its issue time): else it is lost or partial. Errors are "
+            "sessions that did not open, operations that raised and viewers that failed. The "
+            "morning runs twice on the same cluster: straight to the server, then through "
+            f"`pgbouncer` in transaction pooling with a pool of {run['pool_size']} server "
+            f"connections and the login limited to {run['server_limit']} sessions on the server "
+            "(`alter role … connection limit`). The database is the viewer's demo database of "
+            "100,000 products (the benchmark database in `--quick`): large enough that the "
+            "report and the searches do real work, small enough that the whole morning, both "
+            f"runs, adds about four minutes to `scripts/bench.sh`. Its {run['sizes']['products']} "
+            f"products and {run['sizes']['parties']} parties give the codes, drawn at random; the "
+            f"report has {run['report_rows']} rows.", "",
+            "| figure | straight to the server | through pgbouncer | goal | met |",
+            "|---|---|---|---|---|"]
+
+    def micro(value):
+        return seconds(value * 1e-6) if value is not None else "?"
+
+    def zero(key):
+        met = "yes" if direct[key] == 0 and pooled[key] == 0 else "**no**"
+        return f"{direct[key]} | {pooled[key]} | 0 | {met}"
+
+    p99 = (pooled["resolution_p99_us"] / direct["resolution_p99_us"]
+           if pooled["resolution_p99_us"] and direct["resolution_p99_us"] else None)
+    out += [f"| sessions open | {direct['sessions_opened']} of {direct['sessions']} | "
+            f"{pooled['sessions_opened']} of {pooled['sessions']} | | |",
+            f"| errors | {zero('errors')} |",
+            f"| lost or partial files | {zero('lost_or_partial_files')} |",
+            f"| resolutions timed | {direct['resolutions']} | {pooled['resolutions']} | | |",
+            f"| resolution p50 | {micro(direct['resolution_p50_us'])} | "
+            f"{micro(pooled['resolution_p50_us'])} | | |",
+            f"| resolution p99 | {micro(direct['resolution_p99_us'])} | "
+            f"{micro(pooled['resolution_p99_us'])}"
+            + (f" ({p99:.2f}x)" if p99 is not None else "") + " | at most 2x straight | "
+            + ("yes" if p99 is not None and p99 <= 2 else "**no**") + " |",
+            f"| resolution p99 while no viewer runs | "
+            f"{micro(direct.get('resolution_p99_without_viewers_us'))} | "
+            f"{micro(pooled.get('resolution_p99_without_viewers_us'))} | | |",
+            f"| searches timed | {direct['searches']} | {pooled['searches']} | | |",
+            f"| search p50 | {micro(direct['search_p50_us'])} | {micro(pooled['search_p50_us'])} "
+            "| | |",
+            f"| search p99 | {micro(direct['search_p99_us'])} | {micro(pooled['search_p99_us'])} "
+            "| | |",
+            f"| slowest viewer, start to exit | {seconds(direct['viewer_seconds_max'])} | "
+            f"{seconds(pooled['viewer_seconds_max'])} | | |"]
+    return out
+
+
 def main():
     results, page = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
     runs = {"indexed": load(results / "indexed.json"),
@@ -293,6 +361,7 @@ def main():
     for name, entry in sorted({**runs["visualizador"], **runs["previa"]}.items()):
         peak = f"{entry['pico_bytes'] / 2**20:.1f} MB" if "pico_bytes" in entry else ""
         out.append(f"| `{name}` | {timed(entry)} | {peak} |")
+    out += morning(results, machine)
     out += ["", "## What the benchmarks do", "", "| benchmark | one iteration |", "|---|---|"]
     out += [f"| `{name}` | {text} |" for name, text in DESCRIPTIONS]
     out += ["", "## Soak", "", soak, ""]

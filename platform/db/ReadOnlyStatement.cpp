@@ -45,6 +45,28 @@ bool IsCopy(const QByteArray& text) {
          (word.size() == 4 || !(std::isalnum(uchar(word[4])) || word[4] == '_' || word[4] == '$'));
 }
 
+// One statement that makes settings for the transaction: set_config calls, names and values as
+// parameters (of a type the server infers).
+struct TSettingsStatement {
+  std::string text;
+  std::vector<const char*> values;
+  std::vector<uint32_t> types;
+};
+
+TSettingsStatement SettingsStatement(const std::vector<TLocalSetting>& settings) {
+  TSettingsStatement statement{"select ", {}, {}};
+  for (const TLocalSetting& setting : settings) {
+    const std::string first = std::to_string(statement.values.size() + 1);
+    const std::string second = std::to_string(statement.values.size() + 2);
+    if (!statement.values.empty()) statement.text += ", ";
+    statement.text += "set_config($" + first + ", $" + second + ", true)";
+    statement.values.push_back(setting.name);
+    statement.values.push_back(setting.value.constData());
+  }
+  statement.types.assign(statement.values.size(), 0);
+  return statement;
+}
+
 bool Failed(ExecStatusType status) {
   return status == PGRES_FATAL_ERROR || status == PGRES_BAD_RESPONSE ||
          status == PGRES_NONFATAL_ERROR;
@@ -64,28 +86,25 @@ bool TReadOnlyStatement::Send(const QByteArray& text, const std::vector<uint32_t
   fBegan = PQtransactionStatus(fConn) == PQTRANS_IDLE;
   if (!PQenterPipelineMode(fConn)) return Fail();
   bool sent = true;
-  std::vector<TLocalSetting> made;
   if (fBegan) {
     sent = SendOne(snapshot ? "begin transaction read only isolation level repeatable read"
                             : "begin transaction read only",
                    {}, {});
     ++fOpening;
-    made.assign(kSessionSettings.begin(), kSessionSettings.end());
   }
-  made.insert(made.end(), settings.begin(), settings.end());
-  if (sent && !made.empty()) {
-    // One statement for them all, names and values as parameters.
-    std::string select = "select ";
-    std::vector<const char*> texts;
-    for (const TLocalSetting& setting : made) {
-      const std::string first = std::to_string(texts.size() + 1);
-      const std::string second = std::to_string(texts.size() + 2);
-      if (!texts.empty()) select += ", ";
-      select += "set_config($" + first + ", $" + second + ", true)";
-      texts.push_back(setting.name);
-      texts.push_back(setting.value.constData());
+  if (sent && (fBegan || !settings.empty())) {
+    // What every transaction makes is written once, for the statements that need no more.
+    static const TSettingsStatement kOwn =
+        SettingsStatement({kSessionSettings.begin(), kSessionSettings.end()});
+    TSettingsStatement more;
+    if (!settings.empty()) {
+      std::vector<TLocalSetting> made;
+      if (fBegan) made.assign(kSessionSettings.begin(), kSessionSettings.end());
+      made.insert(made.end(), settings.begin(), settings.end());
+      more = SettingsStatement(made);
     }
-    sent = SendOne(select.c_str(), std::vector<uint32_t>(texts.size(), 0), texts);
+    const TSettingsStatement& statement = settings.empty() ? kOwn : more;
+    sent = SendOne(statement.text.c_str(), statement.types, statement.values);
     ++fOpening;
   }
   if (sent && !text.isEmpty()) sent = SendOne(text.constData(), types, values);

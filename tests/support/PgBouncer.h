@@ -8,11 +8,11 @@
 
 namespace banco {
 // Debian's pgbouncer in front of the throwaway cluster, on a free loopback port, as a process of
-// the test's own for the life of the object. Its settings are pgbouncer's defaults but for the
-// database entry (every database, on the cluster), the authentication (the cluster's: SCRAM,
-// with the passwords of the cluster's superuser and of the demo's read-only login in its auth
-// file), the pool mode and `ajustes` (more lines of its [pgbouncer] section). Started as root, it
-// runs as the cluster's owner, as it will not run as root. A failure to start fails the test.
+// the test's own for the life of the object, started by scripts/pgbouncer.sh (which the benchmarks
+// share): pgbouncer's defaults but for the database entry (every database, on the cluster), the
+// authentication (the cluster's: SCRAM, with the passwords of the cluster's superuser and of the
+// demo's read-only login), the pool mode and `ajustes` (more lines of its [pgbouncer] section).
+// A failure to start fails the test.
 class PgBouncer {
  public:
   // Where Debian installs it; empty when it is not installed.
