@@ -2,9 +2,9 @@
 
 #include "platform/Exception.h"
 #include "platform/ui/Application.h"
-#include "viewer/JanelaPrevia.h"
-#include "viewer/PedidoRelatorio.h"
-#include "viewer/RelatorioPreparado.h"
+#include "viewer/geracao/RelatorioPreparado.h"
+#include "viewer/pedido/PedidoRelatorio.h"
+#include "viewer/previa/JanelaPrevia.h"
 
 #include <QDesktopServices>
 #include <QEventLoop>

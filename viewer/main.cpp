@@ -1,8 +1,8 @@
 // trevalis-visualizador: writes a report to a file; see Visualizador.h.
 #include "platform/InicioPrograma.h"
 #include "platform/ui/Application.h"
-#include "viewer/Interrupcao.h"
 #include "viewer/Visualizador.h"
+#include "viewer/saida/Interrupcao.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -11,11 +11,11 @@
 #include "tests/support/QtGTest.h"
 #include "tests/support/RegistroDeLogins.h"
 #include "tests/support/ServidorMudo.h"
-#include "viewer/ArquivoSaida.h"
-#include "viewer/DefinicaoRelatorio.h"
-#include "viewer/PedidoRelatorio.h"
-#include "viewer/SessaoVisualizador.h"
 #include "viewer/Visualizador.h"
+#include "viewer/pedido/DefinicaoRelatorio.h"
+#include "viewer/pedido/PedidoRelatorio.h"
+#include "viewer/pedido/SessaoVisualizador.h"
+#include "viewer/saida/ArquivoSaida.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,205 @@
+#include "viewer/paginas/PaginacaoRelatorio.h"
+
+#include "viewer/montagem/FormatoBrasileiro.h"
+#include "viewer/paginas/FonteRelatorio.h"
+
+#include <numeric>
+#include <vector>
+
+namespace {
+// A4 in points, and the blank around what is printed (about 1 cm).
+constexpr qreal kLarguraA4 = 595.28;
+constexpr qreal kAlturaA4 = 841.89;
+constexpr qreal kMargem = 28.35;
+// Between two columns, so a cut text never touches its neighbour.
+constexpr qreal kEspacoColunas = 6;
+// The header's "label: value" lines go side by side in this many columns.
+constexpr int kColunasCabecalho = 2;
+
+qreal AlturaDe(TEstiloItem estilo) {
+  return FonteDoEstilo(estilo).Altura() * 1.2;
+}
+
+// A number of n characters never needs more than n of its font's widest digit: separators and
+// the sign are narrower.
+qreal DigitoMaisLargo(TEstiloItem estilo) {
+  qreal largura = 0;
+  for (char16_t digito = u'0'; digito <= u'9'; ++digito) {
+    largura = std::max(largura, FonteDoEstilo(estilo).Largura(QStringView(&digito, 1)));
+  }
+  return largura;
+}
+
+// What a column's characters need in the font they are drawn in: a text at the lines' average
+// character, a number at the widest digit, of the bold totals where it has them; and never less
+// than its title.
+qreal LarguraNatural(const TColunaDefinicao& coluna) {
+  const qreal caractere =
+      coluna.formato == TFormatoColuna::Texto
+          ? FonteDoEstilo(TEstiloItem::Linha).LarguraMedia()
+          : DigitoMaisLargo(coluna.total ? TEstiloItem::Total : TEstiloItem::Linha);
+  return std::max(coluna.largura * caractere,
+                  FonteDoEstilo(TEstiloItem::TituloColuna).Largura(coluna.titulo)) +
+         kEspacoColunas;
+}
+
+Qt::Alignment AlinhamentoDe(const TColunaDefinicao& coluna) {
+  return coluna.alinhamento == TAlinhamento::Direita ? Qt::AlignRight : Qt::AlignLeft;
+}
+}  // namespace
+
+QString TextoRodape(int pagina, int paginas) {
+  return QStringLiteral("Página %1 de %2").arg(pagina).arg(paginas);
+}
+
+TFolhaColunas DisporColunas(const QList<TColunaDefinicao>& colunas) {
+  // Landscape when portrait cannot hold what the columns need; then the columns share the
+  // printable width in proportion to it, wider than they need or, when even landscape is too
+  // narrow, narrower.
+  TFolhaColunas folha{QSizeF(kLarguraA4, kAlturaA4), kMargem, {}};
+  for (const TColunaDefinicao& coluna : colunas) folha.larguras.push_back(LarguraNatural(coluna));
+  const qreal natural = std::accumulate(folha.larguras.begin(), folha.larguras.end(), 0.0);
+  if (natural > kLarguraA4 - 2 * kMargem) folha.tamanho.transpose();
+  const qreal util = folha.tamanho.width() - 2 * kMargem;
+  for (qreal& largura : folha.larguras) largura *= util / natural;
+  return folha;
+}
+
+qsizetype ColunasDoRotulo(const QList<TColunaDefinicao>& colunas) {
+  qsizetype primeiraSoma = 0;
+  while (primeiraSoma < colunas.size() && !colunas[primeiraSoma].total) ++primeiraSoma;
+  return std::max<qsizetype>(primeiraSoma, 1);
+}
+
+TPaginacaoRelatorio::TPaginacaoRelatorio(std::function<void(const TPagina&)> paginaPronta)
+    : fPaginaPronta(std::move(paginaPronta)) {}
+
+void TPaginacaoRelatorio::Iniciar(const TCabecalhoRelatorio& cabecalho,
+                                  const QList<TColunaDefinicao>& colunas) {
+  fColunas = colunas;
+  TFolhaColunas folha = DisporColunas(colunas);
+  fPagina.tamanho = folha.tamanho;
+  fLarguras = std::move(folha.larguras);
+  const qreal util = fPagina.tamanho.width() - 2 * kMargem;
+  qreal x = kMargem;
+  for (const qreal largura : fLarguras) {
+    fX.push_back(x);
+    x += largura;
+  }
+  fAlturaLinha = AlturaDe(TEstiloItem::Linha);
+
+  // The top of every page: the title, the header lines side by side, the column titles.
+  fY = kMargem;
+  Texto(kMargem, util, cabecalho.titulo, TEstiloItem::Titulo, Qt::AlignLeft);
+  fY += AlturaDe(TEstiloItem::Titulo);
+  const qreal larguraCabecalho = util / kColunasCabecalho;
+  const qsizetype linhasCabecalho =
+      (cabecalho.linhas.size() + kColunasCabecalho - 1) / kColunasCabecalho;
+  for (qsizetype i = 0; i < cabecalho.linhas.size(); ++i) {
+    Texto(kMargem + qreal(i / linhasCabecalho) * larguraCabecalho,
+          larguraCabecalho - kEspacoColunas, cabecalho.linhas[i], TEstiloItem::Cabecalho,
+          Qt::AlignLeft, fY + qreal(i % linhasCabecalho) * AlturaDe(TEstiloItem::Cabecalho));
+  }
+  fY += qreal(linhasCabecalho) * AlturaDe(TEstiloItem::Cabecalho) + fAlturaLinha / 2;
+  for (qsizetype i = 0; i < colunas.size(); ++i) {
+    Texto(fX[size_t(i)], fLarguras[size_t(i)] - kEspacoColunas, colunas[i].titulo,
+          TEstiloItem::TituloColuna, AlinhamentoDe(colunas[i]));
+  }
+  fY += AlturaDe(TEstiloItem::TituloColuna);
+  fPagina.itens.push_back({QRectF(kMargem, fY - 1, util, 1), QString(), TEstiloItem::Regua, {}});
+  fY += fAlturaLinha / 4;
+  fTopo = std::move(fPagina.itens);
+  fInicioCorpo = fY;
+  fPagina.rodape =
+      QRectF(kMargem, fPagina.tamanho.height() - kMargem - fAlturaLinha, util, fAlturaLinha);
+  fFimCorpo = fPagina.rodape.top() - fAlturaLinha / 2;
+  NovaPagina();
+}
+
+void TPaginacaoRelatorio::NovaPagina() {
+  ++fPagina.numero;
+  fPagina.itens = fTopo;
+  fY = fInicioCorpo;
+}
+
+void TPaginacaoRelatorio::EntregarPagina() {
+  fPaginaPronta(fPagina);
+}
+
+void TPaginacaoRelatorio::Reservar(int linhas) {
+  if (fY + linhas * fAlturaLinha <= fFimCorpo || fY == fInicioCorpo) return;
+  EntregarPagina();
+  NovaPagina();
+  for (const QString& titulo : fGrupos.Continuados()) TituloGrupo(titulo);
+}
+
+void TPaginacaoRelatorio::Texto(qreal x, qreal largura, const QString& texto, TEstiloItem estilo,
+                                Qt::Alignment alinhamento, std::optional<qreal> y) {
+  fPagina.itens.push_back({QRectF(x, y.value_or(fY), largura, AlturaDe(estilo)),
+                           FonteDoEstilo(estilo).Cortado(formato::UmaLinha(texto), largura), estilo,
+                           alinhamento});
+}
+
+void TPaginacaoRelatorio::Numero(size_t coluna, const QString& numero, TEstiloItem estilo) {
+  fPagina.itens.push_back(
+      {QRectF(fX[coluna], fY, fLarguras[coluna] - kEspacoColunas, AlturaDe(estilo)), numero, estilo,
+       AlinhamentoDe(fColunas[qsizetype(coluna)])});
+}
+
+void TPaginacaoRelatorio::TituloGrupo(const QString& titulo) {
+  Texto(fX.front(), fPagina.tamanho.width() - kMargem - fX.front(), titulo, TEstiloItem::Grupo,
+        Qt::AlignLeft);
+  fY += fAlturaLinha;
+}
+
+void TPaginacaoRelatorio::Grupo(const QString& titulo) {
+  // The heading and at least its first line.
+  Reservar(2);
+  TituloGrupo(titulo);
+  fGrupos.Abrir(titulo);
+}
+
+void TPaginacaoRelatorio::Linha(std::span<const TCelula> celulas) {
+  Reservar(1);
+  for (size_t i = 0; i < celulas.size(); ++i) {
+    const TColunaDefinicao& coluna = fColunas[qsizetype(i)];
+    const QString valor = formato::Celula(coluna, celulas[i], true);
+    if (coluna.formato == TFormatoColuna::Texto) {
+      Texto(fX[i], fLarguras[i] - kEspacoColunas, valor, TEstiloItem::Linha, AlinhamentoDe(coluna));
+    } else {
+      Numero(i, valor, TEstiloItem::Linha);
+    }
+  }
+  fY += fAlturaLinha;
+}
+
+void TPaginacaoRelatorio::Total(const QString& rotulo, std::span<const TDecimalExato> somas,
+                                const QString& nota) {
+  // The note stays with its total.
+  Reservar(nota.isEmpty() ? 1 : 2);
+  // The label takes the room of the columns before the first sum.
+  const auto colunasRotulo = size_t(ColunasDoRotulo(fColunas));
+  const qreal larguraRotulo =
+      fX[colunasRotulo - 1] + fLarguras[colunasRotulo - 1] - fX.front() - kEspacoColunas;
+  Texto(fX.front(), larguraRotulo, rotulo, TEstiloItem::Total, Qt::AlignLeft);
+  for (size_t i = colunasRotulo; i < somas.size(); ++i) {
+    const TColunaDefinicao& coluna = fColunas[qsizetype(i)];
+    if (!coluna.total) continue;
+    Numero(i, formato::Numero(somas[i], true), TEstiloItem::Total);
+  }
+  fY += fAlturaLinha;
+  if (!nota.isEmpty()) Aviso(nota);
+  // Until here a new page named the group: a total on a page of its own still says whose it is.
+  fGrupos.Fechar();
+}
+
+void TPaginacaoRelatorio::Aviso(const QString& texto) {
+  Reservar(1);
+  Texto(fX.front(), fPagina.tamanho.width() - kMargem - fX.front(), texto, TEstiloItem::Linha,
+        Qt::AlignLeft);
+  fY += fAlturaLinha;
+}
+
+void TPaginacaoRelatorio::Concluir() {
+  EntregarPagina();
+}
