@@ -6,7 +6,7 @@
 #include "tests/support/QtGTest.h"
 #include "viewer/Visualizador.h"
 #include "viewer/previa/JanelaPrevia.h"
-#include "viewer/saida/ArquivoSaida.h"
+#include "viewer/saida/ArquivoPublicado.h"
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>

@@ -15,7 +15,7 @@
 #include "viewer/pedido/DefinicaoRelatorio.h"
 #include "viewer/pedido/PedidoRelatorio.h"
 #include "viewer/pedido/SessaoVisualizador.h"
-#include "viewer/saida/ArquivoSaida.h"
+#include "viewer/saida/ArquivoPublicado.h"
 
 #include <gtest/gtest.h>
 
@@ -444,8 +444,8 @@ TEST_F(VisualizadorTest, PlainFormatsAndNamesThatNeverOverwrite) {
 TEST_F(VisualizadorTest, TwoReportsInTheSameSecondGetTwoFiles) {
   const CasaTemporaria casa;
   const QDateTime quando(QDate(2024, 3, 31), QTime(10, 0));
-  TArquivoSaida primeiro("rel", "csv", quando);
-  TArquivoSaida segundo("rel", "csv", quando);
+  TArquivoPublicado primeiro("rel", "csv", quando);
+  TArquivoPublicado segundo("rel", "csv", quando);
   EXPECT_EQ(primeiro.Publicar(), PastaSaida() + "/rel-20240331-100000.csv");
   EXPECT_EQ(segundo.Publicar(), PastaSaida() + "/rel-20240331-100000-2.csv");
   EXPECT_EQ(QDir(PastaSaida()).entryList(QDir::Files | QDir::Hidden),

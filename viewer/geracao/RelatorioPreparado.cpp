@@ -6,7 +6,7 @@
 #include "viewer/montagem/CabecalhoRelatorio.h"
 #include "viewer/montagem/MontadorRelatorio.h"
 #include "viewer/pedido/SessaoVisualizador.h"
-#include "viewer/saida/ArquivoSaida.h"
+#include "viewer/saida/ArquivoPublicado.h"
 #include "viewer/saida/Interrupcao.h"
 #include "viewer/saida/SaidaCsv.h"
 #include "viewer/saida/SaidaDocx.h"
@@ -152,7 +152,7 @@ void TRelatorioPreparado::Gerar(TRowStream& linhas, TSaidaRelatorio& saida,
 
 QString TRelatorioPreparado::GerarArquivo(const TFormatoArquivo& formato, TFDConnection& conexao,
                                           bool comTela) const {
-  std::optional<TArquivoSaida> arquivo;
+  std::optional<TArquivoPublicado> arquivo;
   if (formato.extensao) arquivo.emplace(fPedido.Nome(), QLatin1String(formato.extensao));
   try {
     // Another session may be on another server, or one that has replayed further: its file's

@@ -36,8 +36,8 @@ class TRelatorioPreparado {
   void GerarPrevia(TRowStream& linhas, TSaidaRelatorio& saida,
                    std::atomic<qint64>& linhasFeitas) const;
 
-  // Writes the report on `conexao` to a new file in the documents folder (see ArquivoSaida.h), or
-  // to the printer, and returns the file's path (empty for the printer). On a session other than
+  // Writes the report on `conexao` to a new file in the documents folder (see ArquivoPublicado.h),
+  // or to the printer, and returns the file's path (empty for the printer). On a session other than
   // this one's, the header is made anew there. With a screen the work
   // runs under a progress window whose Cancel stops the query. Nothing is left of the file on
   // any error, cancel or interrupting signal, which also stops the query.

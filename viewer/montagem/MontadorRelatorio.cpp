@@ -96,6 +96,12 @@ class TSomas {
 };
 }  // namespace
 
+qsizetype ColunasDoRotulo(const QList<TColunaDefinicao>& colunas) {
+  qsizetype primeiraSoma = 0;
+  while (primeiraSoma < colunas.size() && !colunas[primeiraSoma].total) ++primeiraSoma;
+  return std::max<qsizetype>(primeiraSoma, 1);
+}
+
 void MontarRelatorio(TRowStream& linhas, const TVarianteDefinicao& variante,
                      const TCabecalhoRelatorio& cabecalho, const QString& rotuloTotalGeral,
                      TSaidaRelatorio& saida, std::atomic<qint64>& linhasFeitas) {

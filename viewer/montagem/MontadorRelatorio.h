@@ -17,3 +17,6 @@
 void MontarRelatorio(TRowStream& linhas, const TVarianteDefinicao& variante,
                      const TCabecalhoRelatorio& cabecalho, const QString& rotuloTotalGeral,
                      TSaidaRelatorio& saida, std::atomic<qint64>& linhasFeitas);
+
+// How many columns a total's label spans: those before the first summed column, at least one.
+qsizetype ColunasDoRotulo(const QList<TColunaDefinicao>& colunas);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "viewer/paginas/PaginacaoRelatorio.h"
+#include "viewer/paginas/ModeloPagina.h"
 
 #include <QHash>
 #include <QMutex>

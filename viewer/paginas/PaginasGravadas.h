@@ -1,6 +1,6 @@
 #pragma once
 
-#include "viewer/paginas/PaginacaoRelatorio.h"
+#include "viewer/paginas/ModeloPagina.h"
 #include "viewer/paginas/RegistrosGravados.h"
 
 // Laid-out pages kept in a temporary file (TRegistrosGravados): memory holds 16 bytes a page, and

@@ -1,5 +1,7 @@
 #include "viewer/previa/CargaPaginas.h"
 
+#include "viewer/paginas/PaginacaoRelatorio.h"
+
 TCargaPaginas::TCargaPaginas(std::function<void(TSaidaRelatorio&)> gerar,
                              std::function<void()> cancelar, std::function<void()> avisar)
     : fCancelar(std::move(cancelar)) {

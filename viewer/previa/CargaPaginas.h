@@ -1,5 +1,6 @@
 #pragma once
 
+#include "viewer/montagem/SaidaRelatorio.h"
 #include "viewer/paginas/PaginasGravadas.h"
 #include "viewer/paginas/TextoPaginas.h"
 

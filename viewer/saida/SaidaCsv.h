@@ -1,13 +1,13 @@
 #pragma once
 
-#include "viewer/saida/SaidaArquivo.h"
+#include "viewer/saida/SaidaTextual.h"
 
 // CSV as Brazilian spreadsheets open it: UTF-8 with a byte-order mark, fields separated by
 // semicolons, decimal comma without thousands points, lines ended by CR LF; a field holding a
 // semicolon, a quote or a line break goes between quotes, its quotes doubled.
-class TSaidaCsv : public TSaidaArquivo {
+class TSaidaCsv : public TSaidaTextual {
  public:
-  using TSaidaArquivo::TSaidaArquivo;
+  using TSaidaTextual::TSaidaTextual;
 
   void Iniciar(const TCabecalhoRelatorio& cabecalho,
                const QList<TColunaDefinicao>& colunas) override;

@@ -2,8 +2,9 @@
 
 #include "platform/Exception.h"
 #include "viewer/montagem/FormatoBrasileiro.h"
-#include "viewer/paginas/PaginacaoRelatorio.h"
-#include "viewer/saida/ArquivoSaida.h"
+#include "viewer/montagem/MontadorRelatorio.h"
+#include "viewer/paginas/ModeloPagina.h"
+#include "viewer/saida/ArquivoGravado.h"
 
 #include <minizip/zip.h>
 

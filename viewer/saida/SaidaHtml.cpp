@@ -73,5 +73,5 @@ void TSaidaHtml::Aviso(const QString& texto) {
 
 void TSaidaHtml::Concluir() {
   Escrever(QStringLiteral("</tbody>\n</table>\n</body>\n</html>\n"));
-  TSaidaArquivo::Concluir();
+  TSaidaTextual::Concluir();
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "viewer/saida/SaidaArquivo.h"
+#include "viewer/saida/SaidaTextual.h"
 
 // One HTML page: the title and the header lines, then one table with the column titles, group
 // headings, lines and totals. Every text is escaped.
-class TSaidaHtml : public TSaidaArquivo {
+class TSaidaHtml : public TSaidaTextual {
  public:
-  using TSaidaArquivo::TSaidaArquivo;
+  using TSaidaTextual::TSaidaTextual;
 
   void Iniciar(const TCabecalhoRelatorio& cabecalho,
                const QList<TColunaDefinicao>& colunas) override;

@@ -2,8 +2,7 @@
 
 #include "viewer/paginas/FonteRelatorio.h"
 #include "viewer/paginas/PinturaPagina.h"
-#include "viewer/saida/ArquivoSaida.h"
-#include "viewer/saida/SaidaArquivo.h"
+#include "viewer/saida/ArquivoGravado.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>

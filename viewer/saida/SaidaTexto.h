@@ -1,13 +1,13 @@
 #pragma once
 
-#include "viewer/saida/SaidaArquivo.h"
+#include "viewer/saida/SaidaTextual.h"
 
 // Plain text in fixed columns, each as wide as the definition says and one blank apart: texts on
 // the left, numbers on the right in the Brazilian format; a longer text is cut, a longer number
 // pushes the rest of its line to the right. Each line of the report is one line of the file.
-class TSaidaTexto : public TSaidaArquivo {
+class TSaidaTexto : public TSaidaTextual {
  public:
-  using TSaidaArquivo::TSaidaArquivo;
+  using TSaidaTextual::TSaidaTextual;
 
   void Iniciar(const TCabecalhoRelatorio& cabecalho,
                const QList<TColunaDefinicao>& colunas) override;

@@ -2,8 +2,8 @@
 
 #include "platform/Exception.h"
 #include "viewer/montagem/FormatoBrasileiro.h"
-#include "viewer/paginas/PaginacaoRelatorio.h"
-#include "viewer/saida/ArquivoSaida.h"
+#include "viewer/paginas/ModeloPagina.h"
+#include "viewer/saida/ArquivoGravado.h"
 
 #include <fcntl.h>
 #include <unistd.h>

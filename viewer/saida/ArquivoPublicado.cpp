@@ -1,6 +1,7 @@
-#include "viewer/saida/ArquivoSaida.h"
+#include "viewer/saida/ArquivoPublicado.h"
 
 #include "platform/Exception.h"
+#include "viewer/saida/ArquivoGravado.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -84,16 +85,8 @@ QString PastaSaida() {
          QStringLiteral("/Trevalis");
 }
 
-void ErroAoGravar(const QString& arquivo, const QString& motivo) {
-  throw Exception(QStringLiteral("Erro ao gravar %1: %2").arg(arquivo, motivo));
-}
-
-void ErroAoGravar(const QString& arquivo, int erro) {
-  ErroAoGravar(arquivo, qt_error_string(erro));
-}
-
-TArquivoSaida::TArquivoSaida(const QString& relatorio, const QString& extensao,
-                             const QDateTime& quando)
+TArquivoPublicado::TArquivoPublicado(const QString& relatorio, const QString& extensao,
+                                     const QDateTime& quando)
     : fBase(PastaSaida() + u'/' + relatorio + u'-' +
             quando.toString(QStringLiteral("yyyyMMdd-HHmmss"))),
       fExtensao(extensao),
@@ -109,16 +102,16 @@ TArquivoSaida::TArquivoSaida(const QString& relatorio, const QString& extensao,
       fRemover(
           [temporario = QFile::encodeName(fTemporario)] { ::unlink(temporario.constData()); }) {}
 
-TArquivoSaida::~TArquivoSaida() {
+TArquivoPublicado::~TArquivoPublicado() {
   if (!fPublicado) QFile::remove(fTemporario);
   ::close(fTrava);
 }
 
-QString TArquivoSaida::NomeNumerado(int vez) const {
+QString TArquivoPublicado::NomeNumerado(int vez) const {
   return fBase + (vez == 1 ? QString() : QStringLiteral("-%1").arg(vez)) + u'.' + fExtensao;
 }
 
-QString TArquivoSaida::Publicar() {
+QString TArquivoPublicado::Publicar() {
   const QByteArray temporario = QFile::encodeName(fTemporario);
   const int descritor = ::open(temporario.constData(), O_RDONLY | O_CLOEXEC);
   if (descritor < 0 || ::fchmod(descritor, PermissoesDeArquivoNovo()) != 0 ||

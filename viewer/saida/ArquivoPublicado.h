@@ -4,7 +4,6 @@
 
 #include <QDateTime>
 #include <QString>
-#include <cerrno>
 
 // The file a report goes to, in the documents folder under Trevalis/, named
 // <report>-<yyyyMMdd-HHmmss>.<extension>. Every format writes it under a hidden temporary name in
@@ -13,14 +12,14 @@
 // goes with the object, or with the process when a signal ends it; a run killed with SIGKILL
 // leaves it, and the next run removes it: each run locks its own while it lives. A name already
 // taken is never overwritten: a counter goes before the extension instead (-2, -3 ...).
-class TArquivoSaida {
+class TArquivoPublicado {
  public:
   // Raises Exception when the folder or the temporary file cannot be created.
-  TArquivoSaida(const QString& relatorio, const QString& extensao,
-                const QDateTime& quando = QDateTime::currentDateTime());
-  ~TArquivoSaida();
-  TArquivoSaida(const TArquivoSaida&) = delete;
-  TArquivoSaida& operator=(const TArquivoSaida&) = delete;
+  TArquivoPublicado(const QString& relatorio, const QString& extensao,
+                    const QDateTime& quando = QDateTime::currentDateTime());
+  ~TArquivoPublicado();
+  TArquivoPublicado(const TArquivoPublicado&) = delete;
+  TArquivoPublicado& operator=(const TArquivoPublicado&) = delete;
 
   // Where the report is written meanwhile.
   const QString& Temporario() const { return fTemporario; }
@@ -41,10 +40,6 @@ class TArquivoSaida {
   bool fPublicado = false;
   TAoInterromper fRemover;
 };
-
-// Raise Exception "Erro ao gravar <arquivo>: <reason>", the reason given or the system's for erro.
-[[noreturn]] void ErroAoGravar(const QString& arquivo, const QString& motivo);
-[[noreturn]] void ErroAoGravar(const QString& arquivo, int erro = errno);
 
 // The folder those files go to.
 QString PastaSaida();

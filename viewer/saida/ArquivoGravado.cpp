@@ -1,8 +1,7 @@
-#include "viewer/saida/SaidaArquivo.h"
+#include "viewer/saida/ArquivoGravado.h"
 
 #include "platform/Exception.h"
 #include "platform/SysUtils.h"
-#include "viewer/saida/ArquivoSaida.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,6 +9,14 @@
 
 namespace {
 constexpr qsizetype kBuffer = 64 * 1024;
+}
+
+void ErroAoGravar(const QString& arquivo, const QString& motivo) {
+  throw Exception(QStringLiteral("Erro ao gravar %1: %2").arg(arquivo, motivo));
+}
+
+void ErroAoGravar(const QString& arquivo, int erro) {
+  ErroAoGravar(arquivo, qt_error_string(erro));
 }
 
 TArquivoGravado::TArquivoGravado(const QString& arquivo)

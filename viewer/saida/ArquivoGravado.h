@@ -1,9 +1,8 @@
 #pragma once
 
-#include "viewer/montagem/SaidaRelatorio.h"
-
 #include <QByteArray>
 #include <QString>
+#include <cerrno>
 
 // A file written through a buffer of our own, so that a failed write is seen at once with the
 // system's reason.
@@ -27,17 +26,6 @@ class TArquivoGravado {
   QByteArray fBuffer;
 };
 
-// The plain-text outputs' common part: the file they write.
-class TSaidaArquivo : public TSaidaRelatorio {
- public:
-  explicit TSaidaArquivo(const QString& arquivo) : fArquivo(arquivo) {}
-  void Concluir() override { fArquivo.Concluir(); }
-
- protected:
-  // Raises Exception when the file cannot take the bytes.
-  void Escrever(const QByteArray& bytes) { fArquivo.Escrever(bytes.constData(), bytes.size()); }
-  void Escrever(const QString& texto) { Escrever(texto.toUtf8()); }
-
- private:
-  TArquivoGravado fArquivo;
-};
+// Raise Exception "Erro ao gravar <arquivo>: <reason>", the reason given or the system's for erro.
+[[noreturn]] void ErroAoGravar(const QString& arquivo, const QString& motivo);
+[[noreturn]] void ErroAoGravar(const QString& arquivo, int erro = errno);
