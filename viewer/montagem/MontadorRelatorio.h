@@ -5,6 +5,7 @@
 #include "viewer/pedido/DefinicaoRelatorio.h"
 
 #include <atomic>
+#include <span>
 
 // Streams the rows of an open query into an output: the header and column titles, then each
 // line, a heading before and a total after each group, and the overall total; without rows,
@@ -20,3 +21,16 @@ void MontarRelatorio(TRowStream& linhas, const TVarianteDefinicao& variante,
 
 // How many columns a total's label spans: those before the first summed column, at least one.
 qsizetype ColunasDoRotulo(const QList<TColunaDefinicao>& colunas);
+
+// Lays a total line out by the one rule of every format: `rotulo(colunas)` once, for the label
+// across the first `colunas` columns (ColunasDoRotulo), then `soma(coluna, valor)` for each column
+// after them, with its sum, or null where the column has no total.
+template <typename Rotulo, typename Soma>
+void DisporTotal(const QList<TColunaDefinicao>& colunas, std::span<const TDecimalExato> somas,
+                 Rotulo&& rotulo, Soma&& soma) {
+  const qsizetype colunasRotulo = ColunasDoRotulo(colunas);
+  rotulo(colunasRotulo);
+  for (qsizetype i = colunasRotulo; i < colunas.size(); ++i) {
+    soma(size_t(i), colunas[i].total ? &somas[size_t(i)] : nullptr);
+  }
+}

@@ -125,16 +125,16 @@ void TPaginacaoRelatorio::Total(const QString& rotulo, std::span<const TDecimalE
                                 const QString& nota) {
   // The note stays with its total.
   Reservar(nota.isEmpty() ? 1 : 2);
-  // The label takes the room of the columns before the first sum.
-  const auto colunasRotulo = size_t(ColunasDoRotulo(fColunas));
-  const qreal larguraRotulo =
-      fX[colunasRotulo - 1] + fLarguras[colunasRotulo - 1] - fX.front() - kEspacoColunas;
-  Texto(fX.front(), larguraRotulo, rotulo, TEstiloItem::Total, Qt::AlignLeft);
-  for (size_t i = colunasRotulo; i < somas.size(); ++i) {
-    const TColunaDefinicao& coluna = fColunas[qsizetype(i)];
-    if (!coluna.total) continue;
-    Numero(i, formato::Numero(somas[i], true), TEstiloItem::Total);
-  }
+  DisporTotal(
+      fColunas, somas,
+      [&](qsizetype colunas) {
+        const auto ultima = size_t(colunas - 1);
+        Texto(fX.front(), fX[ultima] + fLarguras[ultima] - fX.front() - kEspacoColunas, rotulo,
+              TEstiloItem::Total, Qt::AlignLeft);
+      },
+      [&](size_t i, const TDecimalExato* soma) {
+        if (soma) Numero(i, formato::Numero(*soma, true), TEstiloItem::Total);
+      });
   fY += fAlturaLinha;
   if (!nota.isEmpty()) Aviso(nota);
   // Until here a new page named the group: a total on a page of its own still says whose it is.

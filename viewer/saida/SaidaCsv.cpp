@@ -1,6 +1,7 @@
 #include "viewer/saida/SaidaCsv.h"
 
 #include "viewer/montagem/FormatoBrasileiro.h"
+#include "viewer/montagem/MontadorRelatorio.h"
 
 namespace {
 // A text that a spreadsheet would take for a formula gets a leading apostrophe, which makes it
@@ -53,10 +54,17 @@ void TSaidaCsv::Linha(std::span<const TCelula> celulas) {
 
 void TSaidaCsv::Total(const QString& rotulo, std::span<const TDecimalExato> somas,
                       const QString& nota) {
-  QStringList campos{ComoTexto(rotulo)};
-  for (size_t i = 1; i < somas.size(); ++i) {
-    campos.append(fColunas[qsizetype(i)].total ? formato::Numero(somas[i], false) : QString());
-  }
+  // The label in the first of its columns, the others empty.
+  QStringList campos;
+  DisporTotal(
+      fColunas, somas,
+      [&](qsizetype colunas) {
+        campos.append(ComoTexto(rotulo));
+        for (qsizetype i = 1; i < colunas; ++i) campos.append(QString());
+      },
+      [&](size_t, const TDecimalExato* soma) {
+        campos.append(soma ? formato::Numero(*soma, false) : QString());
+      });
   Registro(campos);
   if (!nota.isEmpty()) Aviso(nota);
 }

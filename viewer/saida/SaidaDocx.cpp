@@ -249,7 +249,6 @@ void TSaidaDocx::Celula(QByteArrayView texto, bool direita, bool negrito, qsizet
 void TSaidaDocx::Iniciar(const TCabecalhoRelatorio& cabecalho,
                          const QList<TColunaDefinicao>& colunas) {
   fColunas = colunas;
-  fColunasRotulo = ColunasDoRotulo(colunas);
   QByteArray propriedades =
       "<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/"
       "package/2006/metadata/core-properties\" "
@@ -311,13 +310,12 @@ void TSaidaDocx::Linha(std::span<const TCelula> celulas) {
 void TSaidaDocx::Total(const QString& rotulo, std::span<const TDecimalExato> somas,
                        const QString& nota) {
   AbrirLinha();
-  // The label spans the columns before the first sum, as on the pages.
-  Celula(rotulo.toUtf8(), false, true, fColunasRotulo);
-  for (size_t i = size_t(fColunasRotulo); i < somas.size(); ++i) {
-    const TColunaDefinicao& coluna = fColunas[qsizetype(i)];
-    Celula(coluna.total ? formato::Numero(somas[i], true).toUtf8() : QByteArray(),
-           coluna.alinhamento == TAlinhamento::Direita, true);
-  }
+  DisporTotal(
+      fColunas, somas, [&](qsizetype colunas) { Celula(rotulo.toUtf8(), false, true, colunas); },
+      [&](size_t i, const TDecimalExato* soma) {
+        Celula(soma ? formato::Numero(*soma, true).toUtf8() : QByteArray(),
+               fColunas[qsizetype(i)].alinhamento == TAlinhamento::Direita, true);
+      });
   Escrever("</w:tr>");
   if (!nota.isEmpty()) Aviso(nota);
 }

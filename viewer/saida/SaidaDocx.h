@@ -50,6 +50,5 @@ class TSaidaDocx : public TSaidaRelatorio {
   bool fDocumentoAberto = false;
   QByteArray fBuffer;
   QList<TColunaDefinicao> fColunas;
-  qsizetype fColunasRotulo = 1;
   QByteArray fSecao;  // the page's size, margins and footer, which close the document
 };

@@ -1,6 +1,7 @@
 #include "viewer/saida/SaidaHtml.h"
 
 #include "viewer/montagem/FormatoBrasileiro.h"
+#include "viewer/montagem/MontadorRelatorio.h"
 
 namespace {
 QString Celula(const QString& marca, const QString& texto, const TColunaDefinicao& coluna) {
@@ -56,13 +57,18 @@ void TSaidaHtml::Linha(std::span<const TCelula> celulas) {
 void TSaidaHtml::Total(const QString& rotulo, std::span<const TDecimalExato> somas,
                        const QString& nota) {
   QString linha = QStringLiteral("<tr class=\"total\">");
-  for (size_t i = 0; i < somas.size(); ++i) {
-    const TColunaDefinicao& coluna = fColunas[qsizetype(i)];
-    const QString texto = i == 0         ? rotulo
-                          : coluna.total ? formato::Numero(somas[i], true)
-                                         : QString();
-    linha += Celula(QStringLiteral("td"), texto, coluna);
-  }
+  // The label in the first of its columns, the others empty.
+  DisporTotal(
+      fColunas, somas,
+      [&](qsizetype colunas) {
+        for (qsizetype i = 0; i < colunas; ++i) {
+          linha += Celula(QStringLiteral("td"), i == 0 ? rotulo : QString(), fColunas[i]);
+        }
+      },
+      [&](size_t i, const TDecimalExato* soma) {
+        linha += Celula(QStringLiteral("td"), soma ? formato::Numero(*soma, true) : QString(),
+                        fColunas[qsizetype(i)]);
+      });
   Escrever(linha + QStringLiteral("</tr>\n"));
   if (!nota.isEmpty()) Aviso(nota);
 }

@@ -1,6 +1,7 @@
 #include "viewer/saida/SaidaTexto.h"
 
 #include "viewer/montagem/FormatoBrasileiro.h"
+#include "viewer/montagem/MontadorRelatorio.h"
 
 void TSaidaTexto::EscreverLinha(const QString& linha) {
   const QString plana = formato::UmaLinha(linha);
@@ -41,24 +42,20 @@ void TSaidaTexto::Linha(std::span<const TCelula> celulas) {
 
 void TSaidaTexto::Total(const QString& rotulo, std::span<const TDecimalExato> somas,
                         const QString& nota) {
-  // The label takes the room of the columns before the first sum.
   QString linha;
-  int espacoRotulo = 0;
-  bool antesDaPrimeiraSoma = true;
-  for (size_t i = 0; i < somas.size(); ++i) {
-    const TColunaDefinicao& coluna = fColunas[qsizetype(i)];
-    antesDaPrimeiraSoma = antesDaPrimeiraSoma && !coluna.total;
-    if (antesDaPrimeiraSoma) {
-      espacoRotulo += coluna.largura + 1;
-      continue;
-    }
-    if (linha.isEmpty())
-      linha = formato::NaLargura(formato::UmaLinha(rotulo), espacoRotulo - 1, false, true) + u' ';
-    else
-      linha += u' ';
-    linha += formato::Ajustado(coluna.total ? formato::Numero(somas[i], true) : QString(), coluna);
-  }
-  EscreverLinha(linha.isEmpty() ? rotulo : linha);
+  DisporTotal(
+      fColunas, somas,
+      [&](qsizetype colunas) {
+        // The room of its columns and of the blanks between them.
+        int largura = -1;
+        for (qsizetype i = 0; i < colunas; ++i) largura += fColunas[i].largura + 1;
+        linha = formato::NaLargura(formato::UmaLinha(rotulo), largura, false, true);
+      },
+      [&](size_t i, const TDecimalExato* soma) {
+        linha += u' ' + formato::Ajustado(soma ? formato::Numero(*soma, true) : QString(),
+                                          fColunas[qsizetype(i)]);
+      });
+  EscreverLinha(linha);
   if (!nota.isEmpty()) Aviso(nota);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Exception.h"
 #include "viewer/montagem/FormatoBrasileiro.h"
+#include "viewer/montagem/MontadorRelatorio.h"
 #include "viewer/paginas/ModeloPagina.h"
 #include "viewer/saida/ArquivoGravado.h"
 
@@ -401,11 +402,12 @@ void TSaidaXlsx::Linha(std::span<const TCelula> celulas) {
 void TSaidaXlsx::Total(const QString& rotulo, std::span<const TDecimalExato> somas,
                        const QString& nota) {
   ProximaLinha();
-  Texto(0, rotulo, fNegrito);
-  for (size_t i = 0; i < somas.size(); ++i) {
-    if (!fColunas[qsizetype(i)].total) continue;
-    Numero(i, somas[i], true);
-  }
+  // A sheet's cells span nothing: the label stands in the first of its columns.
+  DisporTotal(
+      fColunas, somas, [&](qsizetype) { Texto(0, rotulo, fNegrito); },
+      [&](size_t i, const TDecimalExato* soma) {
+        if (soma) Numero(i, *soma, true);
+      });
   ++fLinha;
   if (!nota.isEmpty()) Aviso(nota);
   fGrupos.Fechar();
