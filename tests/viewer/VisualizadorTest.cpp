@@ -642,6 +642,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoErro{"no_printer",
                  {"Zelmora", "RELATORIO", "IMPR", "N", "P_DTDE=2024-03-31"},
                  "Nenhuma impressora está instalada; use o formato PDF e imprima o arquivo."},
+        CasoErro{"unknown_format",
+                 {"Zelmora", "RELATORIO", "XLSX", "N", "P_DTDE=2024-03-31"},
+                 "Formato de saída desconhecido: XLSX."},
         CasoErro{"too_few_arguments",
                  {"Zelmora"},
                  "Uso: trevalis-visualizador CONEXAO RELATORIO FORMATO VALIDACAO [CHAVE=valor "

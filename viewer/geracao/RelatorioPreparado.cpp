@@ -8,12 +8,6 @@
 #include "viewer/pedido/SessaoVisualizador.h"
 #include "viewer/saida/ArquivoPublicado.h"
 #include "viewer/saida/Interrupcao.h"
-#include "viewer/saida/SaidaCsv.h"
-#include "viewer/saida/SaidaDocx.h"
-#include "viewer/saida/SaidaHtml.h"
-#include "viewer/saida/SaidaPaginada.h"
-#include "viewer/saida/SaidaTexto.h"
-#include "viewer/saida/SaidaXlsx.h"
 
 #include <QEventLoop>
 #include <QProgressDialog>
@@ -24,22 +18,6 @@
 #include <thread>
 
 namespace {
-constexpr TFormatoArquivo kFormatos[] = {{"XLS", "xlsx"},  {"DOCX", "docx"}, {"CSV", "csv"},
-                                         {"TXT", "txt"},   {"HTML", "html"}, {"PDF", "pdf"},
-                                         {"IMPR", nullptr}};
-
-std::unique_ptr<TSaidaRelatorio> CriarSaida(const TFormatoArquivo& formato,
-                                            const QString& arquivo) {
-  const QLatin1String nome(formato.nome);
-  if (nome == u"XLS") return std::make_unique<TSaidaXlsx>(arquivo);
-  if (nome == u"DOCX") return std::make_unique<TSaidaDocx>(arquivo);
-  if (nome == u"CSV") return std::make_unique<TSaidaCsv>(arquivo);
-  if (nome == u"TXT") return std::make_unique<TSaidaTexto>(arquivo);
-  if (nome == u"PDF") return CriarSaidaPdf(arquivo);
-  if (nome == u"IMPR") return CriarSaidaImpressora();
-  return std::make_unique<TSaidaHtml>(arquivo);
-}
-
 // How often a report's server checks, while the query runs, that the viewer is still there: a
 // viewer killed, or a machine switched off, leaves no query running past it.
 constexpr const char* kVerificacaoCliente = "5s";
@@ -93,13 +71,6 @@ QString CaminhoDefinicao(const QString& caminho) {
 }
 }  // namespace
 
-const TFormatoArquivo& FormatoArquivo(const QString& nome) {
-  for (const TFormatoArquivo& formato : kFormatos) {
-    if (nome == QLatin1String(formato.nome)) return formato;
-  }
-  throw Exception(QStringLiteral("Formato de saída desconhecido: %1").arg(nome));
-}
-
 TRelatorioPreparado::TRelatorioPreparado(const TPedidoRelatorio& pedido)
     : fPedido(pedido),
       fDefinicao(LerArquivoDefinicao(CaminhoDefinicao(pedido.caminho))),
@@ -150,7 +121,7 @@ void TRelatorioPreparado::Gerar(TRowStream& linhas, TSaidaRelatorio& saida,
   if (linhas.Canceled()) throw ECanceled(QStringLiteral("Consulta cancelada"));
 }
 
-QString TRelatorioPreparado::GerarArquivo(const TFormatoArquivo& formato, TFDConnection& conexao,
+QString TRelatorioPreparado::GerarArquivo(const TFormatoRelatorio& formato, TFDConnection& conexao,
                                           bool comTela) const {
   std::optional<TArquivoPublicado> arquivo;
   if (formato.extensao) arquivo.emplace(fPedido.Nome(), QLatin1String(formato.extensao));
@@ -160,7 +131,7 @@ QString TRelatorioPreparado::GerarArquivo(const TFormatoArquivo& formato, TFDCon
     const TCabecalhoRelatorio cabecalho =
         &conexao == &fConexao ? fCabecalho : CabecalhoNaSessao(conexao);
     std::unique_ptr<TSaidaRelatorio> saida =
-        CriarSaida(formato, arquivo ? arquivo->Temporario() : QString());
+        formato.criar(arquivo ? arquivo->Temporario() : QString());
     TRowStream linhas(conexao.Handle());
     const TAoInterromper pararConsulta([&linhas] { linhas.Cancel(); });
     std::atomic<qint64> linhasFeitas{0};

@@ -4,19 +4,10 @@
 #include "platform/db/RowStream.h"
 #include "viewer/montagem/SaidaRelatorio.h"
 #include "viewer/pedido/PedidoRelatorio.h"
+#include "viewer/saida/FormatosSaida.h"
 
 #include <QDateTime>
 #include <atomic>
-
-// A format the viewer writes to a file (its extension), or the printer (no extension).
-struct TFormatoArquivo {
-  const char* nome;
-  const char* extensao;
-};
-
-// The format named on the command line (XLS, DOCX, CSV, TXT, HTML, PDF, IMPR); raises Exception for
-// any other.
-const TFormatoArquivo& FormatoArquivo(const QString& nome);
 
 // A request ready to run: its definition read, its parameters checked, its session open and its
 // header made. Raises Exception naming what is wrong.
@@ -41,7 +32,8 @@ class TRelatorioPreparado {
   // this one's, the header is made anew there. With a screen the work
   // runs under a progress window whose Cancel stops the query. Nothing is left of the file on
   // any error, cancel or interrupting signal, which also stops the query.
-  QString GerarArquivo(const TFormatoArquivo& formato, TFDConnection& conexao, bool comTela) const;
+  QString GerarArquivo(const TFormatoRelatorio& formato, TFDConnection& conexao,
+                       bool comTela) const;
 
  private:
   // Opens on `conexao` the report's read-only transaction and makes the header in it.

@@ -18,13 +18,8 @@ QString TPedidoRelatorio::Nome() const {
 }
 
 TPedidoRelatorio LerPedido(const QStringList& argumentos) {
-  if (argumentos.size() < 4) {
-    throw Exception(
-        QStringLiteral("Uso: trevalis-visualizador CONEXAO RELATORIO FORMATO VALIDACAO "
-                       "[CHAVE=valor ...], FORMATO: VIS, PDF, XLS, DOCX, CSV, TXT, HTML ou IMPR"));
-  }
-  return TPedidoRelatorio{argumentos[0], argumentos[1], argumentos[2], argumentos[3],
-                          argumentos.mid(4)};
+  return TPedidoRelatorio{argumentos.value(0), argumentos.value(1), argumentos.value(2),
+                          argumentos.value(3), argumentos.mid(4)};
 }
 
 TValorParametro LerValor(const TParametroDefinicao& parametro, const QString& texto) {

@@ -21,7 +21,8 @@ struct TPedidoRelatorio {
   QString Nome() const;
 };
 
-// Raises Exception when fewer than the four fixed arguments are given.
+// The program's entry says how to call it when the four fixed arguments are not all there; any
+// missing here is empty, which the format or the report then refuses.
 TPedidoRelatorio LerPedido(const QStringList& argumentos);
 
 // A parameter's value as read, with what the report shows for it.

@@ -36,15 +36,6 @@ constexpr int kBorda = 12;
 // The match found, behind its text; on screen only.
 const QColor kCorDestaque(255, 226, 64);
 
-// The formats the report exports to, as the menu names them.
-struct TExportacao {
-  const char* formato;
-  const char* texto;
-};
-constexpr TExportacao kExportacoes[] = {
-    {"PDF", "PDF"}, {"XLS", "Planilha Excel (XLSX)"}, {"DOCX", "Documento Word (DOCX)"},
-    {"CSV", "CSV"}, {"TXT", "Texto (TXT)"},           {"HTML", "HTML"}};
-
 // Why the worker stopped, as the user reads it; empty for a cancel, which the user asked for.
 QString MensagemDe(const std::exception_ptr& erro) {
   try {
@@ -239,10 +230,11 @@ void TJanelaPrevia::CriarBarra() {
   exportar->setText(QStringLiteral("Exportar"));
   exportar->setPopupMode(QToolButton::InstantPopup);
   auto* menu = new QMenu(exportar);
-  for (const TExportacao& exportacao : kExportacoes) {
-    QAction* item = menu->addAction(QString::fromUtf8(exportacao.texto), this,
-                                    [this, &exportacao] { Exportar(exportacao.formato); });
-    item->setObjectName(QStringLiteral("acExportar") + QLatin1String(exportacao.formato));
+  for (const TFormatoRelatorio& formato : FormatosSaida()) {
+    if (!formato.rotuloMenu) continue;
+    QAction* item = menu->addAction(QString::fromUtf8(formato.rotuloMenu), this,
+                                    [this, &formato] { Exportar(formato); });
+    item->setObjectName(QStringLiteral("acExportar") + QLatin1String(formato.nome));
   }
   exportar->setMenu(menu);
   barra->addWidget(exportar);
@@ -514,14 +506,13 @@ void TJanelaPrevia::Imprimir() {
   });
 }
 
-void TJanelaPrevia::Exportar(const char* formato) {
-  Dispatch([this, formato] {
+void TJanelaPrevia::Exportar(const TFormatoRelatorio& formato) {
+  Dispatch([this, &formato] {
     // A session of its own, as the preview's may still be loading.
     TFDConnection sessao;
     fRelatorio->AbrirOutraSessao(sessao);
     try {
-      const QString arquivo =
-          fRelatorio->GerarArquivo(FormatoArquivo(QLatin1String(formato)), sessao, true);
+      const QString arquivo = fRelatorio->GerarArquivo(formato, sessao, true);
       statusBar()->showMessage(
           QStringLiteral("Relatório salvo em %1").arg(QDir::toNativeSeparators(arquivo)));
     } catch (const ECanceled&) {

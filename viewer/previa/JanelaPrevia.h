@@ -75,7 +75,7 @@ class TJanelaPrevia : public QMainWindow {
   void Ampliar(bool ampliar);
   void DefinirZoom(qreal zoom, TAjuste ajuste);
   void Imprimir();
-  void Exportar(const char* formato);
+  void Exportar(const TFormatoRelatorio& formato);
   // The page count once known, 0 before.
   int Paginas() const;
   // Handles the wheel on the page: zoom with Ctrl, else the next or previous page once the page
