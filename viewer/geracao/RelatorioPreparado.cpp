@@ -145,10 +145,13 @@ QString TRelatorioPreparado::GerarArquivo(const TFormatoRelatorio& formato, TFDC
     } else {
       trabalho();
     }
-  } catch (const Exception& e) {
-    // The user knows the file by the name it was to take, not by its temporary one.
-    if (!arquivo || !e.Message().contains(arquivo->Temporario())) throw;
-    throw Exception(QString(e.Message()).replace(arquivo->Temporario(), arquivo->Nome()));
+  } catch (Exception& e) {
+    // The user knows the file by the name it was to take, not by its temporary one. Only the
+    // message is replaced, in the error as raised, so that it keeps its type.
+    if (arquivo && e.Message().contains(arquivo->Temporario())) {
+      e = Exception(QString(e.Message()).replace(arquivo->Temporario(), arquivo->Nome()));
+    }
+    throw;
   }
   return arquivo ? arquivo->Publicar() : QString();
 }

@@ -46,6 +46,8 @@ QString MensagemDe(const std::exception_ptr& erro) {
     return e.Message();
   } catch (const std::exception& e) {
     return QString::fromLocal8Bit(e.what());
+  } catch (...) {
+    return QStringLiteral("Erro inesperado ao gerar o relatório");
   }
 }
 
@@ -134,13 +136,15 @@ TJanelaPrevia::TJanelaPrevia(std::unique_ptr<TRelatorioPreparado> relatorio, QWi
       fLabelZoom(new QLabel(this)),
       fLabelCarga(new QLabel(this)) {
   // The query first, so the server works while the window is built. The worker tells of each
-  // page; one queued update at a time is enough, as each reads the state anew.
+  // page; one queued update at a time is enough, as each reads the state anew. An error there
+  // (a page that does not read back) is shown: one escaping a queued call would end the program.
   fCarga = std::make_unique<TCargaPaginas>(
       [this](TSaidaRelatorio& saida) { fRelatorio->GerarPrevia(fLinhas, saida, fLinhasFeitas); },
       [this] { fLinhas.Cancel(); },
       [this] {
         if (!fAvisoPendente.exchange(true)) {
-          QMetaObject::invokeMethod(this, &TJanelaPrevia::Atualizar, Qt::QueuedConnection);
+          QMetaObject::invokeMethod(
+              this, [this] { Dispatch([this] { Atualizar(); }); }, Qt::QueuedConnection);
         }
       });
   fLocalizacao = std::make_unique<TLocalizacaoPrevia>(*fCarga);
