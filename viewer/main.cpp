@@ -22,8 +22,8 @@ std::string Uso() {
              "Gera o relatório definido em RELATÓRIO.json, com os parâmetros CHAVE=valor, no\n"
              "FORMATO VIS (tela), IMPR (impressora padrão) ou de arquivo %1;\n"
              "os arquivos vão para a pasta Trevalis dos documentos. A sessão vem das variáveis\n"
-             "PG* ou, sem elas, do serviço CONEXÃO (pg_service.conf). Veja\n"
-             "trevalis-visualizador(1).\n")
+             "PG* ou, sem elas, do serviço CONEXÃO (pg_service.conf).\n"
+             "Veja trevalis-visualizador(1).\n")
       .arg(NomesDosFormatos(true))
       .toStdString();
 }
