@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/db/SqlParams.h"
-#include "viewer/DefinicaoRelatorio.h"
+#include "viewer/pedido/DefinicaoRelatorio.h"
 
 #include <libpq-fe.h>
 

@@ -8,7 +8,7 @@
 // variables; see docs/performance.md.
 #include "bench/ConsultaRelatorio.h"
 #include "bench/Registro.h"
-#include "viewer/JanelaPrevia.h"
+#include "viewer/previa/JanelaPrevia.h"
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>

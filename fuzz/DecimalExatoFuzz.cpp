@@ -6,8 +6,8 @@
 //
 // Input: the first byte picks the scale (0 to 10), the rest is the server's text.
 #include "platform/Exception.h"
-#include "viewer/DecimalExato.h"
-#include "viewer/FormatoBrasileiro.h"
+#include "viewer/montagem/DecimalExato.h"
+#include "viewer/montagem/FormatoBrasileiro.h"
 
 #include <cstddef>
 #include <cstdint>

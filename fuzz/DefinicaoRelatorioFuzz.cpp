@@ -3,8 +3,8 @@
 //
 // Input: the definition's JSON, then a NUL byte, then KEY=value pieces one per line.
 #include "platform/Exception.h"
-#include "viewer/DefinicaoRelatorio.h"
-#include "viewer/PedidoRelatorio.h"
+#include "viewer/pedido/DefinicaoRelatorio.h"
+#include "viewer/pedido/PedidoRelatorio.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,9 +2,10 @@
 
 #include "platform/Exception.h"
 #include "platform/ui/Application.h"
-#include "viewer/JanelaPrevia.h"
-#include "viewer/PedidoRelatorio.h"
-#include "viewer/RelatorioPreparado.h"
+#include "viewer/geracao/RelatorioPreparado.h"
+#include "viewer/pedido/PedidoRelatorio.h"
+#include "viewer/previa/JanelaPrevia.h"
+#include "viewer/saida/FormatosSaida.h"
 
 #include <QDesktopServices>
 #include <QEventLoop>
@@ -25,8 +26,8 @@ void Avisar(const QString& mensagem, bool comTela) {
 // Shows the preview until it is closed; raises what made its loading fail.
 void MostrarPrevia(const TPedidoRelatorio& pedido, bool comTela) {
   if (!comTela) {
-    throw Exception(
-        QStringLiteral("O formato VIS precisa de uma tela; use PDF, XLS, DOCX, CSV, TXT ou HTML"));
+    throw Exception(QStringLiteral("O formato VIS precisa de uma tela; use ") +
+                    NomesDosFormatos(true));
   }
   TJanelaPrevia janela(std::make_unique<TRelatorioPreparado>(pedido));
   QEventLoop laco;
@@ -38,7 +39,7 @@ void MostrarPrevia(const TPedidoRelatorio& pedido, bool comTela) {
 
 // Writes the file and prints its path; with a desktop, opens it.
 void GerarArquivo(const TPedidoRelatorio& pedido, bool comTela) {
-  const TFormatoArquivo& formato = FormatoArquivo(pedido.formato);
+  const TFormatoRelatorio& formato = FormatoSaida(pedido.formato);
   TRelatorioPreparado relatorio(pedido);
   const QString arquivo = relatorio.GerarArquivo(formato, relatorio.Conexao(), comTela);
   if (arquivo.isEmpty()) return;
@@ -55,6 +56,12 @@ bool PlataformaSemTela(const QString& plataforma) {
 
 int ExecutarVisualizador(const QStringList& argumentos, bool comTela) {
   try {
+    if (argumentos.size() < 4) {
+      throw Exception(
+          QStringLiteral("Uso: trevalis-visualizador CONEXAO RELATORIO FORMATO VALIDACAO "
+                         "[CHAVE=valor ...], FORMATO: VIS, ") +
+          NomesDosFormatos(false));
+    }
     const TPedidoRelatorio pedido = LerPedido(argumentos);
     if (pedido.formato == u"VIS") {
       MostrarPrevia(pedido, comTela);

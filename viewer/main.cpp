@@ -1,8 +1,9 @@
 // trevalis-visualizador: writes a report to a file; see Visualizador.h.
 #include "platform/InicioPrograma.h"
 #include "platform/ui/Application.h"
-#include "viewer/Interrupcao.h"
 #include "viewer/Visualizador.h"
+#include "viewer/saida/FormatosSaida.h"
+#include "viewer/saida/Interrupcao.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -10,21 +11,27 @@
 #include <QLocale>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace {
-constexpr const char* kUso =
-    "uso: trevalis-visualizador CONEXÃO RELATÓRIO FORMATO VALIDAÇÃO [CHAVE=valor ...]\n"
-    "     trevalis-visualizador --version | --help\n"
-    "\n"
-    "Gera o relatório definido em RELATÓRIO.json no FORMATO VIS (tela), PDF, XLS, TXT, CSV, HTML,\n"
-    "DOCX ou IMPR (impressora padrão), com os parâmetros CHAVE=valor; os arquivos vão para a\n"
-    "pasta Trevalis dos documentos. A sessão vem das variáveis PG* ou, sem elas, do serviço\n"
-    "CONEXÃO (pg_service.conf). Veja trevalis-visualizador(1).\n";
+std::string Uso() {
+  return QStringLiteral(
+             "uso: trevalis-visualizador CONEXÃO RELATÓRIO FORMATO VALIDAÇÃO [CHAVE=valor ...]\n"
+             "     trevalis-visualizador --version | --help\n"
+             "\n"
+             "Gera o relatório definido em RELATÓRIO.json, com os parâmetros CHAVE=valor, no\n"
+             "FORMATO VIS (tela), IMPR (impressora padrão) ou de arquivo %1;\n"
+             "os arquivos vão para a pasta Trevalis dos documentos. A sessão vem das variáveis\n"
+             "PG* ou, sem elas, do serviço CONEXÃO (pg_service.conf).\n"
+             "Veja trevalis-visualizador(1).\n")
+      .arg(NomesDosFormatos(true))
+      .toStdString();
+}
 }  // namespace
 
 int main(int argc, char** argv) {
   GarantirLocaleUtf8();
-  if (AtenderOpcaoUnica(argc, argv, "trevalis-visualizador", kUso)) return 0;
+  if (AtenderOpcaoUnica(argc, argv, "trevalis-visualizador", Uso())) return 0;
   TratarInterrupcoes();
   QStringList argumentos;
   for (int i = 1; i < argc; ++i) argumentos.append(QString::fromLocal8Bit(argv[i]));

@@ -12,8 +12,8 @@
 #include "tests/support/QtGTest.h"
 #include "tests/support/RegistroDeLogins.h"
 #include "tests/support/Replica.h"
-#include "viewer/JanelaPrevia.h"
 #include "viewer/Visualizador.h"
+#include "viewer/previa/JanelaPrevia.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/Exception.h"
-#include "viewer/DefinicaoRelatorio.h"
-#include "viewer/PedidoRelatorio.h"
+#include "viewer/pedido/DefinicaoRelatorio.h"
+#include "viewer/pedido/PedidoRelatorio.h"
 
 #include <gtest/gtest.h>
 

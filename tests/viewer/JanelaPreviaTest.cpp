@@ -4,9 +4,9 @@
 #include "tests/support/Modal.h"
 #include "tests/support/Poppler.h"
 #include "tests/support/QtGTest.h"
-#include "viewer/ArquivoSaida.h"
-#include "viewer/JanelaPrevia.h"
 #include "viewer/Visualizador.h"
+#include "viewer/previa/JanelaPrevia.h"
+#include "viewer/saida/ArquivoPublicado.h"
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>

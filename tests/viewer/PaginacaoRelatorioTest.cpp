@@ -1,10 +1,10 @@
 // The page layout on a small report fed by hand: where lines, headings and totals fall.
-#include "viewer/PaginacaoRelatorio.h"
+#include "viewer/paginas/PaginacaoRelatorio.h"
 
 #include "tests/support/Poppler.h"
-#include "viewer/FonteRelatorio.h"
-#include "viewer/PinturaPagina.h"
-#include "viewer/SaidaPaginada.h"
+#include "viewer/paginas/FonteRelatorio.h"
+#include "viewer/paginas/PinturaPagina.h"
+#include "viewer/saida/SaidaPaginada.h"
 
 #include <gtest/gtest.h>
 

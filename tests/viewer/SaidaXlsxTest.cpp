@@ -1,5 +1,5 @@
 #include "tests/support/QtGTest.h"
-#include "viewer/SaidaXlsx.h"
+#include "viewer/saida/SaidaXlsx.h"
 
 #include <gtest/gtest.h>
 

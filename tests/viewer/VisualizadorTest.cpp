@@ -11,11 +11,11 @@
 #include "tests/support/QtGTest.h"
 #include "tests/support/RegistroDeLogins.h"
 #include "tests/support/ServidorMudo.h"
-#include "viewer/ArquivoSaida.h"
-#include "viewer/DefinicaoRelatorio.h"
-#include "viewer/PedidoRelatorio.h"
-#include "viewer/SessaoVisualizador.h"
 #include "viewer/Visualizador.h"
+#include "viewer/pedido/DefinicaoRelatorio.h"
+#include "viewer/pedido/PedidoRelatorio.h"
+#include "viewer/pedido/SessaoVisualizador.h"
+#include "viewer/saida/ArquivoPublicado.h"
 
 #include <gtest/gtest.h>
 
@@ -444,8 +444,8 @@ TEST_F(VisualizadorTest, PlainFormatsAndNamesThatNeverOverwrite) {
 TEST_F(VisualizadorTest, TwoReportsInTheSameSecondGetTwoFiles) {
   const CasaTemporaria casa;
   const QDateTime quando(QDate(2024, 3, 31), QTime(10, 0));
-  TArquivoSaida primeiro("rel", "csv", quando);
-  TArquivoSaida segundo("rel", "csv", quando);
+  TArquivoPublicado primeiro("rel", "csv", quando);
+  TArquivoPublicado segundo("rel", "csv", quando);
   EXPECT_EQ(primeiro.Publicar(), PastaSaida() + "/rel-20240331-100000.csv");
   EXPECT_EQ(segundo.Publicar(), PastaSaida() + "/rel-20240331-100000-2.csv");
   EXPECT_EQ(QDir(PastaSaida()).entryList(QDir::Files | QDir::Hidden),
@@ -642,6 +642,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoErro{"no_printer",
                  {"Zelmora", "RELATORIO", "IMPR", "N", "P_DTDE=2024-03-31"},
                  "Nenhuma impressora está instalada; use o formato PDF e imprima o arquivo."},
+        CasoErro{"unknown_format",
+                 {"Zelmora", "RELATORIO", "XLSX", "N", "P_DTDE=2024-03-31"},
+                 "Formato de saída desconhecido: XLSX."},
         CasoErro{"too_few_arguments",
                  {"Zelmora"},
                  "Uso: trevalis-visualizador CONEXAO RELATORIO FORMATO VALIDACAO [CHAVE=valor "
