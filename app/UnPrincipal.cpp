@@ -3,9 +3,11 @@
 #include "common/Eventos.h"
 #include "common/UnDM.h"
 #include "platform/Exception.h"
+#include "platform/InicioPrograma.h"
 #include "platform/SysUtils.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Aviso.h"
+#include "report/EventosJasper.h"
 #include "report/UnRelatorioJasper.h"
 
 #include <QGridLayout>
@@ -248,8 +250,9 @@ void TFormControleInventario::CriarControles() {
   janela->setContentsMargins(0, 0, 0, 0);
   janela->setSpacing(0);
 
-  PanelTitulo =
-      Nomeado(new QLabel(QStringLiteral("Trevalis - Novo [v23.10.17.1]"), this), "PanelTitulo");
+  PanelTitulo = Nomeado(
+      new QLabel(QStringLiteral("Trevalis - Novo [v%1]").arg(QString::fromLatin1(Versao())), this),
+      "PanelTitulo");
   PanelTitulo->setFixedHeight(30);
   PanelTitulo->setAlignment(Qt::AlignCenter);
   PanelTitulo->setStyleSheet(QStringLiteral(
