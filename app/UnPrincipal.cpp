@@ -3,9 +3,11 @@
 #include "common/Eventos.h"
 #include "common/UnDM.h"
 #include "platform/Exception.h"
+#include "platform/InicioPrograma.h"
 #include "platform/SysUtils.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Aviso.h"
+#include "report/EventosJasper.h"
 #include "report/UnRelatorioJasper.h"
 
 #include <QGridLayout>
@@ -29,9 +31,10 @@ constexpr int kMinimoDescricao = 250;
 
 using Form = TFormControleInventario;
 
-// One lookup row: its label above, then the code field Edit<name>, the "..." button bb<name> and
-// the description Edit<name>Des.
-struct LinhaLookup {
+// One code filter, one row: its label above, then the code field Edit<name>, the "..." button
+// bb<name> and the description Edit<name>Des; the report's parameter for its code; and its SQL,
+// given here or made for the rows of its parent code.
+struct Filtro {
   const char* rotulo;
   const char* nome;
   int linha;  // a row takes two grid rows: the label's and the fields'
@@ -41,33 +44,138 @@ struct LinhaLookup {
   TEdit* Form::*codigo;
   TBitBtn* Form::*botao;
   TEdit* Form::*descricao;
-  const char* parametro;  // the report's parameter for the code
+  const char* parametro;
+  // The SQL of a filter that depends on no other field, exactly as the database expects it.
+  const char* sqlDescricao = nullptr;  // by code, :0
+  const char* sqlLista = nullptr;      // code and description, description like :0
+  // A filter restricted to the rows of its parent code: table <t> with the columns <t>cod and
+  // <t>des, and the parent's code in colunaPai.
+  TEdit* Form::*pai = nullptr;
+  const char* tabela = nullptr;
+  const char* colunaPai = nullptr;
 };
 
 constexpr int kEsquerda = 0;
 constexpr int kDireita = 4;
 
-// Left column from the top, then the right one.
-const LinhaLookup kLinhas[] = {
-    {"Empresa", "Emp", 1, kEsquerda, false, &Form::EditEmp, &Form::bbEmp, &Form::EditEmpDes,
-     "P_EMP"},
-    {"Fornecedor", "Forn", 3, kEsquerda, false, &Form::EditForn, &Form::bbForn, &Form::EditFornDes,
-     "P_FORN"},
-    {"Departamento", "Dep", 5, kEsquerda, false, &Form::EditDep, &Form::bbDep, &Form::EditDepDes,
-     "P_DEPP"},
-    {"Seção", "Secp", 7, kEsquerda, true, &Form::EditSecp, &Form::bbSecp, &Form::EditSecpDes,
-     "P_SECP"},
-    {"Marca", "Marca", 9, kEsquerda, true, &Form::EditMarca, &Form::bbMarca, &Form::EditMarcaDes,
-     "P_MARCA"},
-    {"Família", "Fam", 1, kDireita, true, &Form::EditFam, &Form::bbFam, &Form::EditFamDes, "P_FAM"},
-    {"Categoria", "Cat", 3, kDireita, true, &Form::EditCat, &Form::bbCat, &Form::EditCatDes,
-     "P_CAT"},
-    {"Sub-Categoria", "SCat", 5, kDireita, true, &Form::EditSCat, &Form::bbSCat, &Form::EditSCatDes,
-     "P_SCAT"},
-    {"Produto", "Pro", 7, kDireita, true, &Form::EditPro, &Form::bbPro, &Form::EditProDes, "P_PRO"},
+// Left column from the top, then the right one; the report takes the codes in this order.
+const Filtro kFiltros[] = {
+    {.rotulo = "Empresa",
+     .nome = "Emp",
+     .linha = 1,
+     .coluna = kEsquerda,
+     .descricaoRestrita = false,
+     .codigo = &Form::EditEmp,
+     .botao = &Form::bbEmp,
+     .descricao = &Form::EditEmpDes,
+     .parametro = "P_EMP",
+     .sqlDescricao =
+         "select pardes as Descrição from emp join par on parcod = empparcod where parcod =:0 ",
+     .sqlLista = "select parcod as Código, pardes as Descrição from emp join par on parcod = "
+                 "empparcod where cast(pardes as varchar(254)) like :0 order by pardes"},
+    {.rotulo = "Fornecedor",
+     .nome = "Forn",
+     .linha = 3,
+     .coluna = kEsquerda,
+     .descricaoRestrita = false,
+     .codigo = &Form::EditForn,
+     .botao = &Form::bbForn,
+     .descricao = &Form::EditFornDes,
+     .parametro = "P_FORN",
+     .sqlDescricao =
+         "Select pardes from par join forn on parcod = :0 and parcod = forparcod Order By pardes",
+     .sqlLista = "Select parcod,pardes as Descrição, parfan as Fantasia, parcnpjcpf as CNPJ, "
+                 "parierg as IE, mundes as Município, munufsigla as UF from par join forn on "
+                 "parcod = forparcod join mun on parmuncod=muncod where pardes like :0 Order By "
+                 "pardes"},
+    {.rotulo = "Departamento",
+     .nome = "Dep",
+     .linha = 5,
+     .coluna = kEsquerda,
+     .descricaoRestrita = false,
+     .codigo = &Form::EditDep,
+     .botao = &Form::bbDep,
+     .descricao = &Form::EditDepDes,
+     .parametro = "P_DEPP",
+     .sqlDescricao = "select deppdes from depp where deppcod=:0 order by deppdes",
+     .sqlLista = "select deppcod as Codigo,deppdes as Descrição from depp where deppdes like :0 "
+                 "order by deppdes"},
+    {.rotulo = "Seção",
+     .nome = "Secp",
+     .linha = 7,
+     .coluna = kEsquerda,
+     .descricaoRestrita = true,
+     .codigo = &Form::EditSecp,
+     .botao = &Form::bbSecp,
+     .descricao = &Form::EditSecpDes,
+     .parametro = "P_SECP",
+     .pai = &Form::EditDep,
+     .tabela = "secp",
+     .colunaPai = "secpdeppcod"},
+    {.rotulo = "Marca",
+     .nome = "Marca",
+     .linha = 9,
+     .coluna = kEsquerda,
+     .descricaoRestrita = true,
+     .codigo = &Form::EditMarca,
+     .botao = &Form::bbMarca,
+     .descricao = &Form::EditMarcaDes,
+     .parametro = "P_MARCA",
+     .sqlDescricao = "select marcasdes as Descrição from marcas where marcascod =:0 ",
+     .sqlLista = "select marcascod as Código, marcasdes as Descrição from marcas where "
+                 "cast(marcasdes as varchar(254)) like :0 order by marcasdes"},
+    {.rotulo = "Família",
+     .nome = "Fam",
+     .linha = 1,
+     .coluna = kDireita,
+     .descricaoRestrita = true,
+     .codigo = &Form::EditFam,
+     .botao = &Form::bbFam,
+     .descricao = &Form::EditFamDes,
+     .parametro = "P_FAM",
+     .sqlDescricao = "select distinct famdes as Descrição from fam      join pro on famcod = "
+                     "profamcod where famcod =:0 ",
+     .sqlLista = "select distinct famcod as CodFam,famdes as Descrição from fam      join pro on "
+                 "famcod = profamcod where cast(famdes as varchar(40)) like :0 order by famdes"},
+    {.rotulo = "Categoria",
+     .nome = "Cat",
+     .linha = 3,
+     .coluna = kDireita,
+     .descricaoRestrita = true,
+     .codigo = &Form::EditCat,
+     .botao = &Form::bbCat,
+     .descricao = &Form::EditCatDes,
+     .parametro = "P_CAT",
+     .pai = &Form::EditSecp,
+     .tabela = "cat",
+     .colunaPai = "catsecpcod"},
+    {.rotulo = "Sub-Categoria",
+     .nome = "SCat",
+     .linha = 5,
+     .coluna = kDireita,
+     .descricaoRestrita = true,
+     .codigo = &Form::EditSCat,
+     .botao = &Form::bbSCat,
+     .descricao = &Form::EditSCatDes,
+     .parametro = "P_SCAT",
+     .pai = &Form::EditCat,
+     .tabela = "scat",
+     .colunaPai = "scatcatcod"},
+    {.rotulo = "Produto",
+     .nome = "Pro",
+     .linha = 7,
+     .coluna = kDireita,
+     .descricaoRestrita = true,
+     .codigo = &Form::EditPro,
+     .botao = &Form::bbPro,
+     .descricao = &Form::EditProDes,
+     .parametro = "P_PRO",
+     .sqlDescricao = "select prodes as Descrição from pro where procod =:0",
+     .sqlLista = "select procod as Código, prodes as Descrição from pro where prodes like :0 "
+                 "order by prodes"},
 };
 
-void CriarLinha(Form* form, QWidget* pai, QGridLayout* grade, const LinhaLookup& l) {
+void CriarLinha(Form* form, QWidget* pai, QGridLayout* grade, const Filtro& l) {
   const QString nome = QString::fromLatin1(l.nome);
   auto* rotulo = new TLabel(QString::fromUtf8(l.rotulo), pai);
   auto* codigo = new TEdit(pai);
@@ -115,7 +223,7 @@ QVBoxLayout* Rotulado(QWidget* pai, const QString& rotulo, QWidget* controle) {
 // A code as the report wants it: 0 (every row) when empty. Any other text that is no code the
 // report can take (a whole number outside the parameter's 32 bits, or a text pasted and printed
 // before the field was left) is never every row either: the print stops, naming the field.
-int32_t CodigoDoFiltro(const LinhaLookup& l, const TEdit* edit) {
+int32_t CodigoDoFiltro(const Filtro& l, const TEdit* edit) {
   const QString texto = edit->Text();
   if (texto.isEmpty()) return 0;
   if (const std::optional<int32_t> codigo = TryStrToInt(texto)) return *codigo;
@@ -133,53 +241,6 @@ int32_t CodigoDoFiltro(const LinhaLookup& l, const TEdit* edit) {
           .arg(texto, campo));
 }
 
-// The SQL of a lookup that depends on no other field, exactly as the database expects it.
-struct SqlLookup {
-  TEdit* Form::*codigo;
-  const char* descricao;  // by code, :0
-  const char* lista;      // code and description, description like :0
-};
-
-const SqlLookup kSqlLookups[] = {
-    {&Form::EditEmp,
-     "select pardes as Descrição from emp join par on parcod = empparcod where parcod =:0 ",
-     "select parcod as Código, pardes as Descrição from emp join par on parcod = empparcod where "
-     "cast(pardes as varchar(254)) like :0 order by pardes"},
-    {&Form::EditForn,
-     "Select pardes from par join forn on parcod = :0 and parcod = forparcod Order By pardes",
-     "Select parcod,pardes as Descrição, parfan as Fantasia, parcnpjcpf as CNPJ, parierg as IE, "
-     "mundes as Município, munufsigla as UF from par join forn on parcod = forparcod join mun on "
-     "parmuncod=muncod where pardes like :0 Order By pardes"},
-    {&Form::EditDep, "select deppdes from depp where deppcod=:0 order by deppdes",
-     "select deppcod as Codigo,deppdes as Descrição from depp where deppdes like :0 order by "
-     "deppdes"},
-    {&Form::EditMarca, "select marcasdes as Descrição from marcas where marcascod =:0 ",
-     "select marcascod as Código, marcasdes as Descrição from marcas where cast(marcasdes as "
-     "varchar(254)) like :0 order by marcasdes"},
-    {&Form::EditFam,
-     "select distinct famdes as Descrição from fam      join pro on famcod = profamcod where "
-     "famcod =:0 ",
-     "select distinct famcod as CodFam,famdes as Descrição from fam      join pro on famcod = "
-     "profamcod where cast(famdes as varchar(40)) like :0 order by famdes"},
-    {&Form::EditPro, "select prodes as Descrição from pro where procod =:0",
-     "select procod as Código, prodes as Descrição from pro where prodes like :0 order by prodes"},
-};
-
-// A lookup restricted to the rows of its parent code: table <t> with the columns <t>cod and
-// <t>des, and the parent's code in colunaPai.
-struct SqlDependente {
-  TEdit* Form::*codigo;
-  TEdit* Form::*pai;
-  const char* tabela;
-  const char* colunaPai;
-};
-
-const SqlDependente kSqlDependentes[] = {
-    {&Form::EditSecp, &Form::EditDep, "secp", "secpdeppcod"},
-    {&Form::EditCat, &Form::EditSecp, "cat", "catsecpcod"},
-    {&Form::EditSCat, &Form::EditCat, "scat", "scatcatcod"},
-};
-
 // No parent code: every row. A whole number: the rows of the parent it resolves to, read as its
 // own field and the report read it, so 07, 7, 007 and +7 are one department. Anything else: no
 // row; only the number ever reaches the SQL text.
@@ -190,7 +251,7 @@ QString CondicaoDoPai(const QString& colunaPai, const QString& textoPai) {
   return QStringLiteral(" and %1 = %2").arg(colunaPai, QString::number(*codigo));
 }
 
-QString SqlDoDependente(const SqlDependente& d, const QString& textoPai, uint8_t Evento) {
+QString SqlDoDependente(const Filtro& d, const QString& textoPai, uint8_t Evento) {
   const QString condicao = CondicaoDoPai(QString::fromLatin1(d.colunaPai), textoPai);
   const QString modelo =
       Evento == kSQLDescricao
@@ -248,8 +309,9 @@ void TFormControleInventario::CriarControles() {
   janela->setContentsMargins(0, 0, 0, 0);
   janela->setSpacing(0);
 
-  PanelTitulo =
-      Nomeado(new QLabel(QStringLiteral("Trevalis - Novo [v23.10.17.1]"), this), "PanelTitulo");
+  PanelTitulo = Nomeado(
+      new QLabel(QStringLiteral("Trevalis - Novo [v%1]").arg(QString::fromLatin1(Versao())), this),
+      "PanelTitulo");
   PanelTitulo->setFixedHeight(30);
   PanelTitulo->setAlignment(Qt::AlignCenter);
   PanelTitulo->setStyleSheet(QStringLiteral(
@@ -276,7 +338,7 @@ void TFormControleInventario::CriarControles() {
   estoque->addStretch();
   grade->addWidget(GroupEstoque, 0, 0, 1, 3);
 
-  for (const LinhaLookup& linha : kLinhas) CriarLinha(this, GroupFiltros, grade, linha);
+  for (const Filtro& linha : kFiltros) CriarLinha(this, GroupFiltros, grade, linha);
   grade->setColumnMinimumWidth(3, 12);
   grade->setColumnStretch(2, 1);
   grade->setColumnStretch(6, 1);
@@ -328,7 +390,7 @@ void TFormControleInventario::CriarControles() {
   // The "..." button and the description follow their code field in the chain: Tab skips them,
   // and Tab from one of them reached by a click goes on to the next code field.
   QList<QWidget*> ordem{DTAte};
-  for (const LinhaLookup& linha : kLinhas)
+  for (const Filtro& linha : kFiltros)
     ordem += {this->*linha.codigo, this->*linha.botao, this->*linha.descricao};
   ordem += rgSitEstoque->Botoes();
   ordem += {ComboApr, ComboOrdem};
@@ -347,30 +409,18 @@ void TFormControleInventario::CriarLookups() {
   const TELookUpSQL sql = [this](QObject* Objeto, uint8_t Evento) {
     return ELookUP(Objeto, Evento);
   };
-  const struct {
-    TEdit* codigo;
-    TEdit* descricao;
-    TBitBtn* botao;
-  } lookups[] = {{EditEmp, EditEmpDes, bbEmp},       {EditForn, EditFornDes, bbForn},
-                 {EditDep, EditDepDes, bbDep},       {EditSecp, EditSecpDes, bbSecp},
-                 {EditCat, EditCatDes, bbCat},       {EditSCat, EditSCatDes, bbSCat},
-                 {EditMarca, EditMarcaDes, bbMarca}, {EditPro, EditProDes, bbPro},
-                 {EditFam, EditFamDes, bbFam}};
-  for (const auto& l : lookups) {
-    fLookups.push_back(
-        std::make_unique<TCriadorLookup>(l.codigo, QList<TEdit*>{l.descricao}, l.botao, sql));
+  for (const Filtro& l : kFiltros) {
+    fLookups.push_back(std::make_unique<TCriadorLookup>(
+        this->*l.codigo, QList<TEdit*>{this->*l.descricao}, this->*l.botao, sql));
   }
 }
 
 QString TFormControleInventario::ELookUP(QObject* Objeto, uint8_t Evento) const {
   if (Evento != kSQLDescricao && Evento != kSQLListaBusca) return QString();
-  for (const SqlLookup& l : kSqlLookups) {
-    if (Objeto == this->*l.codigo) {
-      return QString::fromUtf8(Evento == kSQLDescricao ? l.descricao : l.lista);
-    }
-  }
-  for (const SqlDependente& d : kSqlDependentes) {
-    if (Objeto == this->*d.codigo) return SqlDoDependente(d, (this->*d.pai)->Text(), Evento);
+  for (const Filtro& l : kFiltros) {
+    if (Objeto != this->*l.codigo) continue;
+    if (l.pai) return SqlDoDependente(l, (this->*l.pai)->Text(), Evento);
+    return QString::fromUtf8(Evento == kSQLDescricao ? l.sqlDescricao : l.sqlLista);
   }
   return QString();
 }
@@ -407,7 +457,7 @@ void TFormControleInventario::bbSelecionarClick(QObject*) {
   TRelatorioVisualizador relatorio(QStringLiteral("zl_trevalis_novo"));
   relatorio.addParametro(QStringLiteral("P_DTDE"), DTAte->DateTime());
   relatorio.addParametro(QStringLiteral("P_USU"), CodigoFuncionarioLogado);
-  for (const LinhaLookup& l : kLinhas) {
+  for (const Filtro& l : kFiltros) {
     relatorio.addParametro(QString::fromLatin1(l.parametro), CodigoDoFiltro(l, this->*l.codigo));
   }
   relatorio.addParametro(QStringLiteral("P_SITEST"), rgSitEstoque->ItemIndex());

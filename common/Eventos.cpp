@@ -31,13 +31,6 @@ int Mensagem(const QString& Texto, TTiposMensagem TipoMensagem) {
   return dialogo->ShowModal();
 }
 
-int32_t FuncionarioLogado = 0;
-
-QString JASPER_addFiltro(const QString& nome_filtro, const QString& valor_filtro) {
-  if (valor_filtro.isEmpty()) return QString();
-  return nome_filtro + u'=' + valor_filtro + u'&';
-}
-
 bool NaoPassouOnEnter = false;
 bool BotaoAtivo = false;
 QString ConteudoDBEditAntLook;

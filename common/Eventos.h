@@ -15,19 +15,12 @@
 // the button that closed it: 1 OK, 2 cancel (also Esc and the close box), 6 yes, 7 no.
 int Mensagem(const QString& Texto, TTiposMensagem TipoMensagem);
 
-// The logged-in employee's code, set once at start-up; 0 until then.
-extern int32_t FuncionarioLogado;
-
-// "nome_filtro=valor_filtro&", one more name=value pair of a report's parameters; the empty text
-// when the value is empty.
-QString JASPER_addFiltro(const QString& nome_filtro, const QString& valor_filtro);
-
 // --- Queries and values ---
 
 // Opens the query under the SQL-wait cursor and returns true; an open query is left as it is. A
 // failure raises EDatabaseError "Erro na abertura da tabela", two CRs, the failure's message, two
-// CRs and the command as sent to the server. The cursor is back as it was on every path. The
-// query is marked read-only, so a lost session is opened again and the query repeated once.
+// CRs and the command as sent to the server. The cursor is back as it was on every path. A lost
+// session is opened again and the query repeated once, as for every query of the connection.
 bool sql_OpenQuery(TFDQuery& Query);
 
 // The first row of TextoSql, run on DM's connection: the value of its column, or an array of the

@@ -56,8 +56,6 @@ bool sql_OpenQuery(TFDQuery& Query) {
   if (Query.Active()) return true;
   const CursorRestaurado cursor;
   SetScreenCursor(crSQLWait);
-  // The program writes nothing to the database: every query may run again after a lost session.
-  Query.ReadOnlyCommand = true;
   try {
     Query.Open();
   } catch (const Exception& erro) {

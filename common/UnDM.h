@@ -2,6 +2,9 @@
 
 #include "platform/db/Connection.h"
 
+// The name the program knows its connection by; the report viewer receives it first.
+inline constexpr const char* kNomeDaConexao = "Zelmora";
+
 // The data module: the program's one database connection, created closed before any window.
 class TDM {
  public:

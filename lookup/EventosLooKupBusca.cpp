@@ -362,7 +362,7 @@ bool TCriadorLookup::OnClickDoBotaoLookFiltrado(const TControlesCodigo& Codigo,
   if (query.IsEmpty()) {
     query.Close();
     query.Params()[0].Value = QStringLiteral("%");
-    query.Open();
+    sql_OpenQuery(query);
   }
   if (query.IsEmpty()) {
     ReiniciarListaVazia(Codigo, EditDes);

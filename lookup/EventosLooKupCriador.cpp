@@ -5,6 +5,7 @@
 #include "common/EventosNumero.h"
 #include "lookup/EventosLooKup.h"
 #include "platform/SysUtils.h"
+#include "platform/db/SqlParams.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/Forms.h"
 
@@ -59,10 +60,6 @@ bool Proximo(QObject* Codigo, TBitBtn* bbLook) {
   return form && bbLook && form->ActiveControl() == bbLook;
 }
 
-// An SQL string literal: the text in single quotes, a quote inside it doubled.
-QString LiteralSql(QString texto) {
-  return u'\'' + texto.replace(u'\'', QStringLiteral("''")) + u'\'';
-}
 }  // namespace
 
 void OnEnterLookUp(QObject* Sender, const QList<TEdit*>& EditDes) {
@@ -185,7 +182,7 @@ QString TCriadorLookup::obtemValorVarios() const {
   if (texto == kVarios) texto = EditDes.first()->Text();
   if (texto.isEmpty()) return QString();
   QStringList literais;
-  for (const QString& item : texto.split(u',')) literais.append(LiteralSql(item));
+  for (const QString& item : texto.split(u',')) literais.append(SqlLiteral(item));
   return literais.join(u',');
 }
 

@@ -60,7 +60,7 @@ bool TFormLAvanc::AbrirOrdenada(const QString& nome) {
 void TFormLAvanc::Abrir(const QString& sql) {
   QueryLoc.SetSQL(sql);
   QueryLoc.Params()[0].Value = QStringLiteral("%");
-  QueryLoc.Open();
+  sql_OpenQuery(QueryLoc);
 }
 
 void TFormLAvanc::FormShow(QObject*) {

@@ -17,11 +17,15 @@ void GarantirLocaleUtf8() {
   std::setlocale(LC_ALL, "");
 }
 
+const char* Versao() {
+  return TREVALIS_VERSAO;
+}
+
 bool AtenderOpcaoUnica(int argc, char** argv, std::string_view programa, std::string_view uso) {
   if (argc != 2) return false;
   const std::string_view opcao = argv[1];
   if (opcao == "--version") {
-    std::printf("%.*s %s\n", int(programa.size()), programa.data(), TREVALIS_VERSAO);
+    std::printf("%.*s %s\n", int(programa.size()), programa.data(), Versao());
   } else if (opcao == "--help") {
     std::printf("%.*s", int(uso.size()), uso.data());
   } else {

@@ -9,6 +9,9 @@
 // any caller's locale, and Qt does not warn that it switched by itself.
 void GarantirLocaleUtf8();
 
+// The release both executables show, from the project's one version (CMake's project()).
+const char* Versao();
+
 // Answers `--version` or `--help` when it is the program's sole argument, printing the version
 // (`programa` and the release) or `uso`, and tells whether it did. With any other arguments nothing
 // is an option, so a caller's positional values are never taken for one.

@@ -1,6 +1,7 @@
 #include "report/EventosFiltroSQL.h"
 
 #include "platform/Exception.h"
+#include "platform/db/SqlParams.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -30,18 +31,9 @@ bool ListaDeNumeros(const QString& valor) {
   return kNumeros.match(valor).hasMatch();
 }
 
-// A string literal that reads the same whatever the server's standard_conforming_strings: quotes
-// doubled and, when the text holds backslashes, an escape string with them doubled.
-QString Literal(QString texto) {
-  texto.replace(u'\'', QStringLiteral("''"));
-  if (!texto.contains(u'\\')) return u'\'' + texto + u'\'';
-  texto.replace(u'\\', QStringLiteral("\\\\"));
-  return QStringLiteral("E'") + texto + u'\'';
-}
-
 QString Literais(const QString& valores) {
   QStringList literais;
-  for (const QString& valor : valores.split(u',')) literais.append(Literal(Aparado(valor)));
+  for (const QString& valor : valores.split(u',')) literais.append(SqlLiteral(Aparado(valor)));
   return literais.join(u',');
 }
 }  // namespace
@@ -67,7 +59,7 @@ QString traduzParametroParaSQL(const QString& param) {
              (numeros ? valor : Literais(valor)) + u')';
     }
     return QStringLiteral(" and ") + nome + QStringLiteral(" = ") +
-           (numeros ? valor : Literal(valor)) + u' ';
+           (numeros ? valor : SqlLiteral(valor)) + u' ';
   };
 
   QString resultado;

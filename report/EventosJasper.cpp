@@ -10,10 +10,11 @@ QString NomeDaConexao() {
 }
 }  // namespace
 
-QString TextoComandoJasper(const QString& rel, const QString& parametros,
-                           const QString& formato_saida, const QString& valida_parametros) {
-  return TRelatorioVisualizador::TextoComando(rel, parametros, formato_saida, valida_parametros,
-                                              NomeDaConexao());
+int32_t FuncionarioLogado = 0;
+
+QString JASPER_addFiltro(const QString& nome_filtro, const QString& valor_filtro) {
+  if (valor_filtro.isEmpty()) return QString();
+  return nome_filtro + u'=' + valor_filtro + u'&';
 }
 
 bool abrirJasper(const QString& rel, const QStringList& parametros, const QString& formato_saida,

@@ -114,7 +114,7 @@ bool TFormGerImpr::FormShow(QObject*) {
   const TControlesSuspensos suspensos(FDQueryLay);
   FDQueryLay.Close();
   FDQueryLay.Params()[0].Value = Operacao;
-  FDQueryLay.Open();
+  sql_OpenQuery(FDQueryLay);
   if (FDQueryLay.IsEmpty()) return false;
   FDQueryLay.First();
   while (!FDQueryLay.Eof() &&

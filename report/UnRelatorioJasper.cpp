@@ -51,29 +51,6 @@ QString TRelatorioVisualizador::TFormatoSaidaToStr(TFormatoSaida t) {
   return QString();
 }
 
-QString TRelatorioVisualizador::TextoComando(const QString& rel, const QString& parametros,
-                                             const QString& formato_saida,
-                                             const QString& valida_parametros,
-                                             const QString& conexao) {
-  // The pieces of the argument list, with two blanks after the viewer's file, as the interpreter
-  // receives them.
-  const QStringList pecas =
-      ArgumentosJava(rel, QStringList(), formato_saida, valida_parametros, conexao);
-  QString texto = QStringLiteral(" /k java ") + pecas[0] + u' ' + pecas[1] + QStringLiteral("  ") +
-                  pecas.mid(2).join(u' ');
-  if (!parametros.isEmpty()) texto += u' ' + parametros;
-  return texto;
-}
-
-QStringList TRelatorioVisualizador::ArgumentosJava(const QString& rel,
-                                                   const QStringList& parametros,
-                                                   const QString& formato_saida,
-                                                   const QString& valida_parametros,
-                                                   const QString& conexao) {
-  return QStringList{QStringLiteral("-jar"), CaminhoNaPasta(kVisualizador)} +
-         ArgumentosVisualizador(rel, parametros, formato_saida, valida_parametros, conexao);
-}
-
 QStringList TRelatorioVisualizador::ArgumentosVisualizador(const QString& rel,
                                                            const QStringList& parametros,
                                                            const QString& formato_saida,

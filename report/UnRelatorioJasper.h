@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/UnDM.h"
+
 #include <QDateTime>
 #include <QProcessEnvironment>
 #include <QString>
@@ -33,8 +35,8 @@ class TRelatorioVisualizador : public TRelatorioJasper {
  public:
   using TRelatorioJasper::TRelatorioJasper;
 
-  // The name the viewer receives first, before the report.
-  static inline const QString kConexaoPadrao = QStringLiteral("Zelmora");
+  // The name the viewer receives first, before the report: the data module's connection's.
+  static inline const QString kConexaoPadrao = QString::fromLatin1(kNomeDaConexao);
 
   // Starts one viewer for this request in the given format, without validation of parameters.
   void executar(TFormatoSaida p_formato);
@@ -45,15 +47,6 @@ class TRelatorioVisualizador : public TRelatorioJasper {
                           const QString& conexao = kConexaoPadrao);
   static QString TFormatoSaidaToStr(TFormatoSaida t);
 
-  // The argument text of the viewer's command line, as a command interpreter would receive it.
-  static QString TextoComando(const QString& rel, const QString& parametros,
-                              const QString& formato_saida, const QString& valida_parametros,
-                              const QString& conexao = kConexaoPadrao);
-  // The same command line as the arguments of `java`, one per piece: the program folder stays
-  // one argument whatever it holds, and so does each parameter, blanks included.
-  static QStringList ArgumentosJava(const QString& rel, const QStringList& parametros,
-                                    const QString& formato_saida, const QString& valida_parametros,
-                                    const QString& conexao = kConexaoPadrao);
   // The viewer's own arguments: those of `java` after the viewer's file.
   static QStringList ArgumentosVisualizador(const QString& rel, const QStringList& parametros,
                                             const QString& formato_saida,

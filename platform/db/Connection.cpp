@@ -378,6 +378,39 @@ void TFDConnection::Reconnect() {
   }
   fConn.reset(outcome.conn);
   fMoneyDecimals = outcome.moneyDecimals;
+  fInTransaction = false;
+}
+
+void TFDConnection::ReconnectIfLost() {
+  if (!Lost()) return;
+  if (fInTransaction) {
+    // Reported once: the caller's transaction has ended, and the next statement starts afresh.
+    fInTransaction = false;
+    throw EDatabaseError(
+        QStringLiteral("A conexão com o banco de dados foi perdida durante uma transação: %1")
+            .arg(QString::fromUtf8(PQerrorMessage(fConn.get())).trimmed()));
+  }
+  Reconnect();
+}
+
+PGresult* TFDConnection::Execute(const QByteArray& text, const std::vector<uint32_t>& types,
+                                 const std::vector<const char*>& values, QString& error) {
+  ReconnectIfLost();
+  if (!Connected()) throw EDatabaseError(QStringLiteral("Sem conexão com o banco de dados"));
+  const auto run = [&] {
+    // libpq tells the transaction's state only while the session is up: taken before it may go.
+    fInTransaction = PQtransactionStatus(fConn.get()) != PQTRANS_IDLE;
+    TReadOnlyStatement statement(fConn.get());
+    PGresult* result = statement.Run(text, types, values);
+    if (!result) error = statement.Error();
+    return result;
+  };
+  PGresult* result = run();
+  // With no rows the statement did not complete; reading it again is harmless.
+  if (!Lost() || PQresultStatus(result) == PGRES_TUPLES_OK) return result;
+  PQclear(result);
+  ReconnectIfLost();
+  return run();
 }
 
 void TFDConnection::StartTransaction(const std::vector<TLocalSetting>& settings) {
@@ -388,4 +421,5 @@ void TFDConnection::StartTransaction(const std::vector<TLocalSetting>& settings)
   if (!opening.Finish() || !begun) {
     throw EDatabaseError(QStringLiteral("Erro na abertura da transação: %1").arg(opening.Error()));
   }
+  fInTransaction = true;
 }

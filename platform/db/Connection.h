@@ -11,6 +11,8 @@
 
 struct pg_conn;
 using PGconn = pg_conn;
+struct pg_result;
+using PGresult = pg_result;
 
 // The one database session. Its parameters are name=value lines whose names compare without
 // regard to case; an empty value removes the line, so the client library's default applies.
@@ -60,6 +62,15 @@ class TFDConnection {
   // or a failure. Raises EDatabaseError when it cannot.
   void StartTransaction(const std::vector<TLocalSetting>& settings);
 
+  // Runs one statement in the open transaction or in a read-only one of its own
+  // (TReadOnlyStatement::Run): its result, or null with the reason in `error`. Every statement
+  // only reads, so a session found lost, before the statement or by it with no rows come, is
+  // opened again (Reconnect) and the statement sent once more. Not inside a transaction: its
+  // snapshot went with the session, so the loss raises EDatabaseError there, once, and the
+  // statement after it opens a new session.
+  PGresult* Execute(const QByteArray& text, const std::vector<uint32_t>& types,
+                    const std::vector<const char*>& values, QString& error);
+
   // A session that was open and has been lost (a server restart, a terminated backend, a broken
   // network); false for one never opened or closed.
   bool Lost() const;
@@ -68,6 +79,8 @@ class TFDConnection {
   // com o banco de dados foi perdida: <reason>" when it cannot; the session then stays lost, so
   // the next attempt tries again.
   void Reconnect();
+  // Reconnect when the session is lost and no transaction was open on it (see Execute).
+  void ReconnectIfLost();
 
   // What the client library is given to open the session (defined with the connection).
   struct Plan;
@@ -83,4 +96,6 @@ class TFDConnection {
   // The plan the session was opened with, for Reconnect.
   std::unique_ptr<Plan> fPlan;
   int fMoneyDecimals = 2;
+  // A transaction was open when the session was last used, so a loss found now lost it as well.
+  bool fInTransaction = false;
 };

@@ -3,7 +3,6 @@
 #include "platform/Exception.h"
 #include "platform/db/Connection.h"
 #include "platform/db/PgText.h"
-#include "platform/db/ReadOnlyStatement.h"
 
 #include <libpq-fe.h>
 
@@ -58,7 +57,7 @@ void TFDQuery::Fail(const QString& message) const {
 
 void TFDQuery::Open() {
   if (Active()) return;
-  if (ReadOnlyCommand && fConnection && fConnection->Lost()) fConnection->Reconnect();
+  if (fConnection) fConnection->ReconnectIfLost();
   if (!fConnection || !fConnection->Connected()) {
     Fail(QStringLiteral("Sem conexão com o banco de dados"));
   }
@@ -81,7 +80,7 @@ void TFDQuery::Open() {
   }
 
   QString error;
-  fResult.reset(Execute(types, values, error));
+  fResult.reset(fConnection->Execute(fParsed.text.toUtf8(), types, values, error));
   const ExecStatusType status = fResult ? PQresultStatus(fResult.get()) : PGRES_FATAL_ERROR;
   if (status != PGRES_TUPLES_OK) {
     QString message = status == PGRES_COMMAND_OK ? QStringLiteral("O comando não retorna linhas")
@@ -104,25 +103,6 @@ void TFDQuery::Open() {
     }
   }
   First();
-}
-
-PGresult* TFDQuery::Execute(const std::vector<Oid>& types, const std::vector<const char*>& values,
-                            QString& error) {
-  const QByteArray text = fParsed.text.toUtf8();
-  const auto run = [&] {
-    TReadOnlyStatement statement(fConnection->Handle());
-    PGresult* result = statement.Run(text, types, values);
-    if (!result) error = statement.Error();
-    return result;
-  };
-  PGresult* result = run();
-  // With no result the command did not complete; reading it again is harmless.
-  if (ReadOnlyCommand && fConnection->Lost() && PQresultStatus(result) != PGRES_TUPLES_OK) {
-    PQclear(result);
-    fConnection->Reconnect();
-    result = run();
-  }
-  return result;
 }
 
 void TFDQuery::CreateFields() {

@@ -59,12 +59,10 @@ class TFDQuery {
   // The command as sent to the server, markers as $1, $2 ...
   const QString& Text() const { return fParsed.text; }
 
-  // The command only reads. Then a session found lost before any result arrived is opened again
-  // (TFDConnection::Reconnect) and the command runs once more on it; any other command fails.
-  bool ReadOnlyCommand = false;
-
-  // Runs the command. Raises EDatabaseError, with the server's message, when there is no open
-  // connection, a parameter has no value, the command fails, or it returns no rows.
+  // Runs the command (TFDConnection::Execute: a lost session is opened again and the command sent
+  // once more, outside a transaction). Raises EDatabaseError, with the server's message, when
+  // there is no open connection, a parameter has no value, the command fails, or it returns no
+  // rows.
   void Open();
   void Close();
   bool Active() const { return fState != dsInactive; }
@@ -132,9 +130,6 @@ class TFDQuery {
   };
   static TFilterExpression ParseFilter(const QString& expression);
 
-  // Runs the command in a read-only transaction; its result, or null with the reason in `error`.
-  PGresult* Execute(const std::vector<uint32_t>& types, const std::vector<const char*>& values,
-                    QString& error);
   void CreateFields();
   void ApplyFilter();
   // The row of the result at a position among the rows that pass the filter; -1 when there is

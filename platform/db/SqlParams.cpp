@@ -155,3 +155,10 @@ TParsedSql ParseParams(const QString& sql, TMarkers markers) {
   parsed.text += leitor.Mid(copied, leitor.Size() - copied);
   return parsed;
 }
+
+QString SqlLiteral(QString text) {
+  text.replace(u'\'', QStringLiteral("''"));
+  if (!text.contains(u'\\')) return u'\'' + text + u'\'';
+  text.replace(u'\\', QStringLiteral("\\\\"));
+  return QStringLiteral("E'") + text + u'\'';
+}

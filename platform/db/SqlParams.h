@@ -18,3 +18,8 @@ struct TParsedSql {
 // comment or a dollar-quoted body is not a marker, nor is a `::` cast, nor a colon right after a
 // name or a number (the array slice a[1:2]).
 TParsedSql ParseParams(const QString& sql, TMarkers markers = TMarkers::Positional);
+
+// The text as an SQL string literal that reads the same whatever the server's
+// standard_conforming_strings: quotes doubled and, when the text holds backslashes, an escape
+// string (E'...') with them doubled.
+QString SqlLiteral(QString text);

@@ -2,6 +2,7 @@
 #include "common/Eventos.h"
 #include "common/UnDM.h"
 #include "platform/ui/Application.h"
+#include "report/EventosJasper.h"
 #include "tests/support/Banco.h"
 #include "tests/support/Modal.h"
 #include "tests/support/QtGTest.h"

@@ -51,7 +51,7 @@ const char* const kCodigos[] = {"EditEmp", "EditForn", "EditDep",  "EditSecp", "
 TEST_F(JanelaTest, EveryControlHasItsNameKindAndStartValue) {
   EXPECT_EQ(fForm->windowTitle(), "Controle de inventário");
   EXPECT_EQ(fForm->size(), QSize(946, 430));
-  EXPECT_EQ(Controle<QLabel>("PanelTitulo")->text(), "Trevalis - Novo [v23.10.17.1]");
+  EXPECT_EQ(Controle<QLabel>("PanelTitulo")->text(), "Trevalis - Novo [v" TREVALIS_VERSAO "]");
   EXPECT_EQ(Controle<QLabel>("PanelTitulo")->height(), 30);
   EXPECT_EQ(Controle<QGroupBox>("GroupFiltros")->title(), "Filtros");
   EXPECT_EQ(Controle<QGroupBox>("GroupEstoque")->title(), "Estoque do dia");

@@ -474,7 +474,8 @@ INSTANTIATE_TEST_SUITE_P(Listas, ValorVariosTest,
                                            ValorVarios{"VÁRIOS", "", ""},
                                            ValorVarios{"VÁRIOS", "4, 7,x'); drop table pro; --",
                                                        "'4',' 7','x''); drop table pro; --'"},
-                                           ValorVarios{"1,,2", "", "'1','','2'"}),
+                                           ValorVarios{"1,,2", "", "'1','','2'"},
+                                           ValorVarios{"VÁRIOS", "1,a\\b", "'1',E'a\\\\b'"}),
                          [](const auto& info) { return "Caso" + std::to_string(info.index); });
 
 struct Snapshot {

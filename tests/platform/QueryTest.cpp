@@ -176,16 +176,6 @@ TEST_F(TFDQueryTest, ATextWithANulRaisesTheConversionErrorBeforeTheServerIsAsked
   EXPECT_FALSE(query.Active());
 }
 
-TEST_F(TFDQueryTest, AQueryOnALostSessionRaisesAndTheNextSessionWorks) {
-  Conexao().DerrubarSessao();
-  TFDQuery& query = Consulta("select 1");
-  EXPECT_THROW(query.Open(), EDatabaseError);
-  EXPECT_FALSE(query.Active());
-  Conexao().Reconectar();
-  query.Open();
-  EXPECT_EQ(query.Fields(0)->AsString(), "1");
-}
-
 TEST_F(TFDQueryTest, ColumnsTheServerComputedAreReadOnly) {
   TFDQuery& query = Consulta("select id, nome, '' as marca, id + 1 as proximo from itens");
   query.Open();

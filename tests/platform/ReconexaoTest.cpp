@@ -24,7 +24,6 @@ class ReconexaoTest : public BancoTest {
     fQuery.SetConnection(&Conexao().Conexao());
     fQuery.SetSQL("select generate_series(1, :0) as n");
     fQuery.Params()[0].Value = 3;
-    fQuery.ReadOnlyCommand = true;
     return fQuery;
   }
   TFDQuery fQuery;
@@ -58,6 +57,26 @@ TEST_P(ReconexaoAposPerda, TheNextReadOnlyQueryReconnectsAndReturnsItsRows) {
   EXPECT_NE(PQbackendPID(Conexao().Conexao().Handle()), backendAntes);
 }
 
+// A new session would read another snapshot than the transaction's: the loss is an error, once, and
+// the query after it opens a new session.
+TEST_P(ReconexaoAposPerda, InsideATransactionTheLossIsAnErrorAndTheNextQueryReconnects) {
+  Conexao().Conexao().StartTransaction({});
+  Consulta().Open();
+  fQuery.Close();
+  GetParam().perder(Conexao());
+  try {
+    fQuery.Open();
+    FAIL() << "the transaction's query ran on a new session";
+  } catch (const EDatabaseError& e) {
+    EXPECT_TRUE(e.Message().startsWith(
+        QStringLiteral("A conexão com o banco de dados foi perdida durante uma transação: ")))
+        << e.Message().toStdString();
+  }
+  EXPECT_FALSE(fQuery.Active());
+  fQuery.Open();
+  ExpectThreeRows(fQuery);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Perdas, ReconexaoAposPerda,
     ::testing::Values(
@@ -84,17 +103,6 @@ TEST_F(ReconexaoTest, WhileTheServerIsDownEachQueryGivesTheClearErrorAndTheFirst
   ExpectThreeRows(fQuery);
 }
 
-// A query the caller did not mark read-only may have written: it is never repeated.
-TEST_F(ReconexaoTest, AQueryNotMarkedReadOnlyFailsAndLeavesTheSessionLost) {
-  Conexao().DerrubarSessao();
-  Consulta().ReadOnlyCommand = false;
-  EXPECT_THROW(fQuery.Open(), EDatabaseError);
-  EXPECT_TRUE(Conexao().Conexao().Lost());
-  fQuery.ReadOnlyCommand = true;
-  fQuery.Open();
-  ExpectThreeRows(fQuery);
-}
-
 // Settings of the login's own that differ from the program's must not come back with the new
 // session.
 TEST(Reconexao, TheNewSessionHasTheProgramsSettings) {
@@ -116,7 +124,6 @@ TEST(Reconexao, TheNewSessionHasTheProgramsSettings) {
     banco::ExecutarComoAdmin(QStringLiteral("select pg_terminate_backend(%1, 10000)")
                                  .arg(PQbackendPID(conexao.Handle())));
     TFDQuery query(&conexao);
-    query.ReadOnlyCommand = true;
     query.SetSQL(
         "select current_setting('client_encoding') as encoding,"
         " current_setting('DateStyle') as datestyle, interval '1 day 2 hours'::text as intervalo,"
@@ -187,9 +194,9 @@ class RedeMuda {
   QString fMotivo;
 };
 
-// A query sent into a network that went silent ends with the lost-session error within about
-// half a minute instead of blocking the window for hours; the next read-only query reconnects.
-TEST(Reconexao, AQueryOverASilentNetworkEndsWithinHalfAMinuteAndTheNextOneReconnects) {
+// A query sent into a network that went silent gives the session up within about half a minute
+// instead of blocking the window for hours, and runs again on a new session.
+TEST(Reconexao, AQueryOverASilentNetworkEndsWithinHalfAMinuteOnANewSession) {
   TFDConnection conexao;
   conexao.SetParam("server", banco::Host());
   conexao.SetParam("port", banco::Porta());
@@ -197,25 +204,18 @@ TEST(Reconexao, AQueryOverASilentNetworkEndsWithinHalfAMinuteAndTheNextOneReconn
   conexao.SetParam("password", banco::SenhaLeitura());
   conexao.SetParam("database", banco::Banco());
   conexao.Open();
+  const int backendAntes = PQbackendPID(conexao.Handle());
   TFDQuery query(&conexao);
   query.SetSQL("select 1 as n");
   QElapsedTimer relogio;
-  QString erro;
   {
     const RedeMuda muda(PQsocket(conexao.Handle()));
     if (!muda.Motivo().isEmpty()) GTEST_SKIP() << muda.Motivo().toStdString();
     relogio.start();
-    try {
-      query.Open();
-    } catch (const EDatabaseError& e) {
-      erro = e.Message();
-    }
+    query.Open();
   }
   EXPECT_LT(relogio.elapsed(), 40'000);
-  EXPECT_FALSE(erro.isEmpty()) << "the query over the silent network returned";
-  EXPECT_TRUE(conexao.Lost()) << erro.toStdString();
-  query.ReadOnlyCommand = true;
-  query.Open();
   EXPECT_EQ(query.Fields(0)->AsString(), "1");
+  EXPECT_NE(PQbackendPID(conexao.Handle()), backendAntes);
 }
 }  // namespace

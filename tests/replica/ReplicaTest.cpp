@@ -353,7 +353,6 @@ class JanelaReplicaTest : public ReplicaTest {
   // Whether the program's own session is on a standby.
   bool NaReplica() {
     TFDQuery consulta(&DM->FDConnection1);
-    consulta.ReadOnlyCommand = true;
     consulta.SetSQL("select pg_is_in_recovery()");
     consulta.Open();
     return consulta.Fields(0)->Value().AsBoolean();

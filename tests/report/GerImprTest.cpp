@@ -224,9 +224,6 @@ TEST_P(ImpressaoJasperTest, ShowsTheParametersAndStartsTheViewer) {
             (QStringList{"-jar", Pasta() + "/jasperviewer.jar", "Zelmora",
                          Pasta() + "/relatorios/romaneio", "VIS", "N", "P_PED=55",
                          QStringLiteral("P_USU=%1").arg(caso.usuario)}));
-  EXPECT_EQ(TextoComandoJasper("romaneio", parametros, "VIS", "N"),
-            " /k java -jar " + Pasta() + "/jasperviewer.jar  Zelmora " + Pasta() +
-                "/relatorios/romaneio VIS N " + parametros);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -423,8 +420,9 @@ TEST_F(GerImprTest, WordWithoutJavaWritesTheDocumentThroughOurViewer) {
 
 TEST(EventosJasper, WithoutAConnectionTheNameIsEmpty) {
   ASSERT_EQ(DM, nullptr);
-  EXPECT_EQ(
-      TextoComandoJasper("rel", "", "PDF", "N"),
-      " /k java -jar " + Pasta() + "/jasperviewer.jar   " + Pasta() + "/relatorios/rel PDF N");
+  JavaGravador java;
+  EXPECT_TRUE(abrirJasper("rel", {}, "PDF", "N"));
+  EXPECT_EQ(java.Argumentos(), (QStringList{"-jar", Pasta() + "/jasperviewer.jar", "",
+                                            Pasta() + "/relatorios/rel", "PDF", "N"}));
 }
 }  // namespace

@@ -43,15 +43,6 @@ TEST(TRelatorioVisualizador, FormatTexts) {
   EXPECT_EQ(TRelatorioVisualizador::TFormatoSaidaToStr(tsHTML), "HTML");
 }
 
-TEST(TRelatorioVisualizador, CommandTextJoinsThePiecesWithTwoBlanksBeforeTheParameters) {
-  const QString sep = QDir::separator();
-  const QString inicio = " /k java -jar " + Pasta() + sep + "jasperviewer.jar  Zelmora " + Pasta() +
-                         sep + "relatorios" + sep + "zl_trevalis_novo VIS N";
-  EXPECT_EQ(TRelatorioVisualizador::TextoComando("zl_trevalis_novo", "", "VIS", "N"), inicio);
-  EXPECT_EQ(TRelatorioVisualizador::TextoComando("zl_trevalis_novo", " P_A=1 P_B=2", "VIS", "N"),
-            inicio + "  P_A=1 P_B=2");
-}
-
 TEST(TRelatorioVisualizador, ExecutarStartsJavaWithTheViewerArgumentsAndDoesNotWait) {
   JavaGravador java;
   java.Segurar();  // the stand-in stays running until the end of the test

@@ -1,4 +1,4 @@
-#include "common/Eventos.h"
+#include "report/EventosJasper.h"
 #include "tests/support/QtGTest.h"
 
 #include <gtest/gtest.h>
