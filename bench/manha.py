@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """A chain's morning: many program sessions resolving codes and searching at once, while viewers
-write the stock report, once straight to the server and once through PgBouncer in transaction
-pooling with a small pool in front of a server that takes few sessions of the login.
+write the stock report, once straight to the server and twice through PgBouncer in transaction
+pooling in front of a server that takes few sessions of the login: with a small pool, then with
+the pool sized for the reports that run at once beside the lookups (a report holds its server
+connection for its whole transaction, so in a small pool the reports can hold every connection
+while the lookups queue).
 
     manha.py BUILD RESULT --database DB [--seconds S] [--sessions N] [--viewers V]
 
@@ -31,6 +34,9 @@ import time
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 POOL_SIZE = 10
 SERVER_LIMIT = 30
+# The pool sized for the morning's 20 reports at once and the lookups beside them, within the
+# server's limit.
+SIZED_POOL_SIZE = 25
 # Sessions opening at one time.
 STARTING = 4
 # The stock report of every product, as the main program asks for it.
@@ -58,14 +64,14 @@ def percentile(values, fraction):
 
 
 class Pooler:
-    """scripts/pgbouncer.sh in transaction pooling, its pool of POOL_SIZE server connections."""
+    """scripts/pgbouncer.sh in transaction pooling, its pool of `pool_size` server connections."""
 
-    def __init__(self, folder, database):
+    def __init__(self, folder, database, pool_size):
         self.port = free_port()
         self.log = open(folder / "pgbouncer.log", "w")
         self.process = subprocess.Popen(
             [ROOT / "scripts/pgbouncer.sh", folder, str(self.port), "transaction",
-             f"default_pool_size = {POOL_SIZE}", "max_client_conn = 1000"],
+             f"default_pool_size = {pool_size}", "max_client_conn = 1000"],
             stdout=subprocess.DEVNULL, stderr=self.log)
         deadline = time.monotonic() + 30
         while subprocess.run(["pg_isready", "-q", "-h", "127.0.0.1", "-p", str(self.port),
@@ -205,6 +211,18 @@ def run(build, folder, environment, options, sizes, reference):
     }
 
 
+def pooled_run(build, folder, database, pool_size, options, sizes, reference):
+    """One morning through a pooler of its own with a pool of `pool_size`."""
+    # A folder of its own: pgbouncer may run as another user, who cannot enter the run's.
+    with tempfile.TemporaryDirectory() as pooler_folder:
+        pooler = Pooler(pathlib.Path(pooler_folder), database, pool_size)
+        try:
+            return run(build, folder, session_environment("127.0.0.1", pooler.port, database),
+                       options, sizes, reference)
+        finally:
+            pooler.stop()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build", type=pathlib.Path)
@@ -229,21 +247,18 @@ def main():
         if not reference:
             sys.exit("the viewer alone wrote no report: " + (alone / "stderr.txt").read_text())
         results = {"sizes": sizes, "report_rows": len(reference), "seconds": options.seconds,
-                   "pool_size": POOL_SIZE, "server_limit": SERVER_LIMIT}
+                   "pool_size": POOL_SIZE, "sized_pool_size": SIZED_POOL_SIZE,
+                   "server_limit": SERVER_LIMIT}
         results["direct"] = run(build, folder / "direto", session_environment(*server, database),
                                 options, sizes, reference)
-        # A folder of its own: pgbouncer may run as another user, who cannot enter this one.
-        pooler_folder = tempfile.TemporaryDirectory()
-        pooler = Pooler(pathlib.Path(pooler_folder.name), database)
         psql(database, f'alter role "{user}" connection limit {SERVER_LIMIT}')
         try:
-            results["pooled"] = run(build, folder / "pelo_pooler",
-                                    session_environment("127.0.0.1", pooler.port, database),
-                                    options, sizes, reference)
+            results["pooled"] = pooled_run(build, folder / "pelo_pooler", database, POOL_SIZE,
+                                           options, sizes, reference)
+            results["pooled_sized"] = pooled_run(build, folder / "pool_dimensionado", database,
+                                                 SIZED_POOL_SIZE, options, sizes, reference)
         finally:
             psql(database, f'alter role "{user}" connection limit -1')
-            pooler.stop()
-            pooler_folder.cleanup()
     options.result.write_text(json.dumps(results, indent=1) + "\n")
     print(json.dumps(results, indent=1))
 

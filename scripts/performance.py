@@ -217,13 +217,16 @@ def verdict(ratio, goal, median=None):
 
 
 def morning(results, machine):
-    """The chain's morning section: each figure straight to the server and through the pooler."""
+    """The chain's morning section: each figure straight to the server and through the pooler,
+    with a small pool and with one sized for the reports."""
     path = results / "manha.json"
     out = ["", "## A chain's morning", ""]
     if not path.exists():
         return out + ["Not measured: no `manha.json` in this run.", ""]
     run = json.loads(path.read_text())
     direct, pooled = run["direct"], run["pooled"]
+    sized = run.get("pooled_sized")
+    runs = [direct, pooled] + ([sized] if sized else [])
     out += [f"`bench/manha.py` ({machine.get('morning', '?')}): {pooled['sessions']} program "
             "sessions at once, each its own process (`trevalis_sessao_manha`: the program's data "
             "module, connection and stock position window, the session from libpq's variables, "
@@ -238,48 +241,59 @@ def morning(results, machine):
             "python's csv module, hold the rows of the same report written by one viewer alone "
             "before the load (but its issue time): else it is lost or partial. Errors are "
             "sessions that did not open, operations that raised and viewers that failed. The "
-            "morning runs twice on the same cluster: straight to the server, then through "
+            "morning runs on the same cluster straight to the server, then through "
             f"`pgbouncer` in transaction pooling with a pool of {run['pool_size']} server "
             f"connections and the login limited to {run['server_limit']} sessions on the server "
-            "(`alter role … connection limit`). The database is the viewer's demo database of "
+            "(`alter role … connection limit`)"
+            + (f", then again with a pool of {run['sized_pool_size']}, sized for the reports that "
+               "run at once beside the lookups, as README's pooler section advises: a report "
+               "holds its server connection for its whole transaction, so in a small pool the "
+               "reports can hold every connection while the lookups queue"
+               if sized else "")
+            + ". The database is the viewer's demo database of "
             "100,000 products (the benchmark database in `--quick`): large enough that the "
-            "report and the searches do real work, small enough that the whole morning, both "
-            f"runs, adds about four minutes to `scripts/bench.sh`. Its {run['sizes']['products']} "
+            "report and the searches do real work, small enough that the whole morning, every "
+            f"run, adds about six minutes to `scripts/bench.sh`. Its {run['sizes']['products']} "
             f"products and {run['sizes']['parties']} parties give the codes, drawn at random; the "
             f"report has {run['report_rows']} rows.", "",
-            "| figure | straight to the server | through pgbouncer | goal | met |",
-            "|---|---|---|---|---|"]
+            f"| figure | straight to the server | through pgbouncer, pool of {run['pool_size']}"
+            + (f" | through pgbouncer, pool of {run['sized_pool_size']}" if sized else "")
+            + " | goal | met |",
+            "|---|---|---" + ("|---" if sized else "") + "|---|---|"]
 
     def micro(value):
         return seconds(value * 1e-6) if value is not None else "?"
 
-    def zero(key):
-        met = "yes" if direct[key] == 0 and pooled[key] == 0 else "**no**"
-        return f"{direct[key]} | {pooled[key]} | 0 | {met}"
+    def row(figure, show, goal="", met=""):
+        return f"| {figure} | " + " | ".join(show(r) for r in runs) + f" | {goal} | {met} |"
 
-    p99 = (pooled["resolution_p99_us"] / direct["resolution_p99_us"]
-           if pooled["resolution_p99_us"] and direct["resolution_p99_us"] else None)
-    out += [f"| sessions open | {direct['sessions_opened']} of {direct['sessions']} | "
-            f"{pooled['sessions_opened']} of {pooled['sessions']} | | |",
-            f"| errors | {zero('errors')} |",
-            f"| lost or partial files | {zero('lost_or_partial_files')} |",
-            f"| resolutions timed | {direct['resolutions']} | {pooled['resolutions']} | | |",
-            f"| resolution p50 | {micro(direct['resolution_p50_us'])} | "
-            f"{micro(pooled['resolution_p50_us'])} | | |",
-            f"| resolution p99 | {micro(direct['resolution_p99_us'])} | "
-            f"{micro(pooled['resolution_p99_us'])}"
-            + (f" ({p99:.2f}x)" if p99 is not None else "") + " | at most 2x straight | "
-            + ("yes" if p99 is not None and p99 <= 2 else "**no**") + " |",
-            f"| resolution p99 while no viewer runs | "
-            f"{micro(direct.get('resolution_p99_without_viewers_us'))} | "
-            f"{micro(pooled.get('resolution_p99_without_viewers_us'))} | | |",
-            f"| searches timed | {direct['searches']} | {pooled['searches']} | | |",
-            f"| search p50 | {micro(direct['search_p50_us'])} | {micro(pooled['search_p50_us'])} "
-            "| | |",
-            f"| search p99 | {micro(direct['search_p99_us'])} | {micro(pooled['search_p99_us'])} "
-            "| | |",
-            f"| slowest viewer, start to exit | {seconds(direct['viewer_seconds_max'])} | "
-            f"{seconds(pooled['viewer_seconds_max'])} | | |"]
+    def zero(key):
+        met = "yes" if all(r[key] == 0 for r in runs) else "**no**"
+        return row(key.replace("_", " "), lambda r: str(r[key]), "0", met)
+
+    def p99(r):
+        if r is direct or not r["resolution_p99_us"] or not direct["resolution_p99_us"]:
+            return micro(r["resolution_p99_us"])
+        return f"{micro(r['resolution_p99_us'])} " \
+               f"({r['resolution_p99_us'] / direct['resolution_p99_us']:.2f}x)"
+
+    def within_2x(r):
+        return (r["resolution_p99_us"] is not None and direct["resolution_p99_us"] is not None
+                and r["resolution_p99_us"] <= 2 * direct["resolution_p99_us"])
+
+    met = ", ".join(("yes" if within_2x(r) else "**no**") for r in runs[1:])
+    out += [row("sessions open", lambda r: f"{r['sessions_opened']} of {r['sessions']}"),
+            zero("errors"),
+            zero("lost_or_partial_files"),
+            row("resolutions timed", lambda r: str(r["resolutions"])),
+            row("resolution p50", lambda r: micro(r["resolution_p50_us"])),
+            row("resolution p99", p99, "at most 2x straight", met),
+            row("resolution p99 while no viewer runs",
+                lambda r: micro(r.get("resolution_p99_without_viewers_us"))),
+            row("searches timed", lambda r: str(r["searches"])),
+            row("search p50", lambda r: micro(r["search_p50_us"])),
+            row("search p99", lambda r: micro(r["search_p99_us"])),
+            row("slowest viewer, start to exit", lambda r: seconds(r["viewer_seconds_max"]))]
     return out
 
 
