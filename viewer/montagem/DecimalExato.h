@@ -5,8 +5,9 @@
 #include <string_view>
 
 // A number of a report's column held exactly at the column's scale: a whole count of its smallest
-// unit (thousandths for three decimals), so that totals add up as the database's sum() does and
-// never drift as sums of binary fractions do. 128 bits hold any sum of numeric(38, 10) values.
+// unit (thousandths for three decimals): each value is rounded to the column's decimals as it is
+// printed, so a total is the sum of the values as printed and never drifts as sums of binary
+// fractions do. 128 bits hold any sum of numeric(38, 10) values.
 class TDecimalExato {
  public:
   // Zero, with `escala` decimals.
