@@ -37,15 +37,3 @@ QString JASPER_addFiltro(const QString& nome_filtro, const QString& valor_filtro
   if (valor_filtro.isEmpty()) return QString();
   return nome_filtro + u'=' + valor_filtro + u'&';
 }
-
-bool NaoPassouOnEnter = false;
-bool BotaoAtivo = false;
-QString ConteudoDBEditAntLook;
-int ColAntDBGridBL = 0;
-
-void OnShowDoFormL(TDBGrid* DBGridB) {
-  if (ColAntDBGridBL >= DBGridB->ColumnCount()) ColAntDBGridBL = 0;
-  if (DBGridB->ColumnCount() > 0 && DBGridB->OnTitleClick) {
-    DBGridB->OnTitleClick(DBGridB->Columns(ColAntDBGridBL));
-  }
-}
