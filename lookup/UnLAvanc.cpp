@@ -63,7 +63,7 @@ void TFormLAvanc::FormShow(QObject*) {
     if (coluna->Index() == fColunaDaAbertura && coluna->FieldName == fNomeDaAbertura) {
       // Opened in this order: the list is not read again, the rest is as a title click sets it.
       BuscarNaColuna(coluna);
-      if (TField* campo = coluna->Field()) DBGridB->SetSelectedField(campo);
+      if (TField* field = coluna->Field()) DBGridB->SetSelectedField(field);
     } else {
       if (fColunaDaAbertura >= 0) QueryLoc.SetSQL(fSqlSemOrdem);
       DBGridBTitleClick(coluna);
