@@ -2,6 +2,7 @@
 
 #include "common/Eventos.h"
 #include "common/UnDM.h"
+#include "lookup/UnL.h"
 #include "platform/Exception.h"
 #include "platform/InicioPrograma.h"
 #include "platform/SysUtils.h"
@@ -406,6 +407,8 @@ void TFormControleInventario::FormCreate(QObject*) {
 }
 
 void TFormControleInventario::CriarLookups() {
+  // A municipality is searched by the start of its name.
+  ColunasBuscadasPeloInicio = {QStringLiteral("mundes")};
   const TELookUpSQL sql = [this](QObject* Objeto, uint8_t Evento) {
     return ELookUP(Objeto, Evento);
   };

@@ -31,14 +31,3 @@ int Mensagem(const QString& Texto, TTiposMensagem TipoMensagem) {
   return dialogo->ShowModal();
 }
 
-bool NaoPassouOnEnter = false;
-bool BotaoAtivo = false;
-QString ConteudoDBEditAntLook;
-int ColAntDBGridBL = 0;
-
-void OnShowDoFormL(TDBGrid* DBGridB) {
-  if (ColAntDBGridBL >= DBGridB->ColumnCount()) ColAntDBGridBL = 0;
-  if (DBGridB->ColumnCount() > 0 && DBGridB->OnTitleClick) {
-    DBGridB->OnTitleClick(DBGridB->Columns(ColAntDBGridBL));
-  }
-}

@@ -72,22 +72,3 @@ void OnExitDoDBEdit(QObject* Sender);
 void OnKeyPressDosNumeros(QChar& Key);
 // The digits 0 to 9 of the text, in order.
 QString SomenteNumeros(const QString& Documento);
-
-// --- Lookup state shared by every lookup of the program ---
-
-// Set once the leaving of a code field (or a search) has finished; the next entry into a code
-// field takes a new description snapshot and clears it.
-extern bool NaoPassouOnEnter;
-// A search window is open; resolving a code on exit does nothing meanwhile.
-extern bool BotaoAtivo;
-// The code, leading zeros removed, of the code field whose entry took the description snapshot.
-extern QString ConteudoDBEditAntLook;
-// The grid column the multi-select search window last searched on; its next window sorts on it.
-// Starts at 0, the first column: it is always used as an index, and windows check only its upper
-// bound.
-extern int ColAntDBGridBL;
-
-// Sorts and lists a search window again when it shows: clicks the title of the grid's column
-// ColAntDBGridBL, put back to 0 when the grid has fewer columns. A grid without columns is left
-// alone.
-void OnShowDoFormL(TDBGrid* DBGridB);

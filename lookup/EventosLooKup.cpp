@@ -7,13 +7,8 @@
 
 #include <QPointer>
 
-QStringList ConteudoEditDes;
-
 namespace {
 constexpr qsizetype kMaximoEditsDescricao = 256;
-
-// The description edits the snapshot was taken from; it is put back only into those.
-QList<QPointer<TEdit>> DonoDoConteudoEditDes;
 
 QList<TEdit*> ListaDeDescricoes(const QList<TEdit*>& edits) {
   if (edits.isEmpty() || edits.size() > kMaximoEditsDescricao) {
@@ -83,24 +78,12 @@ void TratarConteudodoEditDes(const QList<TEdit*>& EditDes, QChar acao) {
   ConteudoEditDes.resize(EditDes.size());
   if (acao == u'r') {
     for (qsizetype i = 0; i < EditDes.size(); ++i) ConteudoEditDes[i] = EditDes[i]->Text();
-    DonoDoConteudoEditDes.clear();
-    for (TEdit* edit : EditDes) DonoDoConteudoEditDes.append(edit);
+    EstadoLookup.DonoDoConteudoEditDes.clear();
+    for (TEdit* edit : EditDes) EstadoLookup.DonoDoConteudoEditDes.append(edit);
     return;
   }
-  if (acao == u'p' && MesmosEdits(DonoDoConteudoEditDes, EditDes)) {
+  if (acao == u'p' && MesmosEdits(EstadoLookup.DonoDoConteudoEditDes, EditDes)) {
     for (qsizetype i = 0; i < EditDes.size(); ++i) EditDes[i]->SetText(ConteudoEditDes[i]);
   }
   ConteudoEditDes.fill(QString());
-}
-
-void ReiniciarEstadoLookup() {
-  NaoPassouOnEnter = false;
-  BotaoAtivo = false;
-  ConteudoDBEditAntLook.clear();
-  ColAntDBGridBL = 0;
-  ConteudoEditDes.clear();
-  DonoDoConteudoEditDes.clear();
-  FormL = nullptr;
-  Escolheu = false;
-  TipoCampo = 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lookup/EstadoLookup.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Controls.h"
 
@@ -81,12 +82,12 @@ class TCriadorLookup {
   // Emptied with the description edits when the code changes; never filled by the binder.
   QList<TEdit*> EditDesAux;
   // The code field's text at its last entry, leading zeros removed; emptied when the code changes.
-  QString ConteudoDBEditAntLook;
+  // The binder's own, apart from the shared ConteudoDBEditAntLook.
+  QString ConteudoNaEntrada;
 
   TEdit* EditCodigo() const { return fEditCodigo; }
   void SetEditCodigo(TEdit* value) { fEditCodigo = value; }
   TBitBtn* BotaoBusca() const { return fbotaoBusca; }
-  void SetBotaoBusca(TBitBtn* value) { fbotaoBusca = value; }
   // The code field's displayed text; empty without a code field.
   QString EditCodigoTexto() const { return fEditCodigo ? fEditCodigo->Text() : QString(); }
 
@@ -127,7 +128,7 @@ class TCriadorLookup {
   // a single row taken without a window, several shown in the search window. Copies the row taken
   // back left to right (a data-aware code control only while its data set edits or inserts).
   // True when a row was taken.
-  bool OnClickDoBotaoLookFiltrado(const TControlesCodigo& Codigo, const QList<TEdit*>& EditDes,
+  bool OnClickDoBotaoLookFiltrado(const TControlesCodigo& Codigo, const QList<TEdit*>& Descricao,
                                   const QString& TextoSqlL);
 
   void carregaEventosEditCodigo();
@@ -186,12 +187,9 @@ bool OnClickDoBotaoLookAvancado(TDataSource* Ds, const TControlesCodigo& Codigo,
                                 const QList<TEdit*>& EditDes, const QString& TextoSqlL,
                                 bool Proximo, bool DispEsqDir, bool limitar);
 
-// The expression of the first column of TextoSqlL's select list (keywords in any case, past a
-// "distinct"), without its alias; empty when the text has no "select" or the list a single column.
+// The expression of the first item of TextoSqlL's select list (ListaSelect), without its alias;
+// empty when the text has no select list ended by FROM, or the list a single item.
 QString retornaPrimeiroCampo(const QString& TextoSqlL);
-
-// The description snapshot: one text per description edit of the code field entered last.
-extern QStringList ConteudoEditDes;
 
 // The entry into a code field: normal colours, and when the last leaving finished
 // (NaoPassouOnEnter) the code remembered and the snapshot of EditDes taken (emptied for no code).
@@ -206,7 +204,3 @@ void TratarConteudodoEditDes(const QList<TEdit*>& EditDes, QChar acao);
 // The space bar: in an editable code field it runs the button's click handler; it never reaches
 // the field (Key becomes 0).
 void OnKeyPressDoDBEditLook(QObject* Sender, QChar& Key, TFDQuery* DataSet, TBitBtn* bb);
-
-// Puts the lookup state shared by the program (this unit's, Eventos' and UnL's) back to its
-// start.
-void ReiniciarEstadoLookup();

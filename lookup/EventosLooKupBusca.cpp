@@ -9,7 +9,6 @@
 #include "platform/ui/DBControls.h"
 
 #include <QPointer>
-#include <QRegularExpression>
 #include <functional>
 
 namespace {
@@ -170,15 +169,30 @@ LayoutDaCopia NoFim(int nC, int nD, int F) {
   return {[nC, F](int i) { return F - nC - 1 + i; }, [nD, F](int j) { return F - nD + j; }};
 }
 
-// Copies the current row into the code controls, then into the description edits, so the code's
-// change events run before the descriptions are written. A data-aware code whose data set is not
+// A row's text in a column, as the copy writes it.
+using TValorDaLinha = std::function<QString(int coluna)>;
+
+// The query's current row.
+TValorDaLinha LinhaAtual(const TFDQuery& query) {
+  return [&query](int coluna) { return FormataValorEmString(query.Fields(coluna)->Value()); };
+}
+
+// A row the multi-select window gave; a column it does not have raises as the query's would.
+TValorDaLinha LinhaMarcada(const QStringList& linha) {
+  return [&linha](int coluna) {
+    if (coluna < 0 || coluna >= linha.size()) {
+      throw EListError(QStringLiteral("A busca não tem a coluna %1").arg(coluna));
+    }
+    return linha[coluna];
+  };
+}
+
+// Copies a row into the code controls, then into the description edits, so the code's change
+// events run before the descriptions are written. A data-aware code whose data set is not
 // editing is skipped when soEmEdicao, and raises the data layer's error otherwise.
-void CopiarLinha(const TFDQuery& query, const TControlesCodigo& Codigo,
+void CopiarLinha(const TValorDaLinha& valor, const TControlesCodigo& Codigo,
                  const QList<TEdit*>& EditDes, const LayoutDaCopia& layout,
                  bool soEmEdicao = false) {
-  const auto valor = [&query](int coluna) {
-    return FormataValorEmString(query.Fields(coluna)->Value());
-  };
   if (Codigo.first()) {
     for (int i = 0; i < Codigo.size(); ++i) {
       const auto* dbEdit = qobject_cast<TDBEdit*>(Codigo[i]);
@@ -268,7 +282,7 @@ bool OnClickDoBotaoLook(TDataSource* Ds, const TControlesCodigo& Codigo,
   const QStringList antes = TextosDosCodigos(Codigo);
   const int nC = int(Codigo.size());
   CopiarLinha(
-      query, Codigo, EditDes,
+      LinhaAtual(query), Codigo, EditDes,
       DispEsqDir ? EsquerdaParaDireita(nC) : NoFim(nC, int(EditDes.size()), query.FieldCount()));
   const bool mudou = antes != TextosDosCodigos(Codigo);
   NaoPassouOnEnter = true;
@@ -281,11 +295,12 @@ bool OnClickDoBotaoLookAvancado(TDataSource* Ds, const TControlesCodigo& Codigo,
                                 bool Proximo, bool /*DispEsqDir*/, bool limitar) {
   ValidarArgumentos(Codigo, EditDes, TextoSqlL);
   JanelaDaBusca<TFormLAvanc> janela(FormLAvanc);
-  // The check column goes in front of the select list: what follows "select" and the one
-  // character after it is kept (without a lower-case "select", all but the first six characters).
+  // The check column goes in front of the select list's first item.
   const QString sql = SemPontoEVirgulaFinal(TextoSqlL);
-  const QString comMarca = QStringLiteral("select cast('' as varchar(1)) as check, ") +
-                           sql.mid(sql.indexOf(QStringLiteral("select")) + 7);
+  const qsizetype inicio = ListaSelect(sql).inicio;
+  if (inicio < 0) throw ERangeError(QStringLiteral("A SQL da busca não tem lista select"));
+  const QString comMarca =
+      sql.left(inicio) + QStringLiteral("cast('' as varchar(1)) as check, ") + sql.mid(inicio);
   TFDQuery& query = janela->QueryLoc;
   janela->AbrirLista(ComLimite(comMarca, limitar));
   if (query.IsEmpty()) {
@@ -304,48 +319,33 @@ bool OnClickDoBotaoLookAvancado(TDataSource* Ds, const TControlesCodigo& Codigo,
     return false;
   }
   const int nC = int(Codigo.size());
-  query.DisableControls();
-  query.SetFiltered(false);
-  query.SetFilter(QStringLiteral(" check = 'X' "));
-  query.SetFiltered(true);
+  const QList<QStringList> marcados = janela->Marcados();
+  // The codes column by column: each code control's column over every marked row.
   QStringList escolhidos;
   for (int k = 1; k <= nC; ++k) {
-    for (query.First(); !query.Eof(); query.Next()) {
-      escolhidos << FormataValorEmString(query.Fields(k)->Value());
-    }
+    for (const QStringList& linha : marcados) escolhidos << LinhaMarcada(linha)(k);
   }
   const QString lista = escolhidos.join(u',');
   if (lista.contains(u',')) {
     AtribuirCodigo(Codigo.first(), kVarios);
     if (EditDes.first()) EditDes.first()->SetText(lista);
-  } else {
-    CopiarLinha(query, Codigo.mid(0, 1), EditDes,
+  } else if (!marcados.isEmpty()) {
+    CopiarLinha(LinhaMarcada(marcados.last()), Codigo.mid(0, 1), EditDes,
                 {[](int) { return 1; }, [nC](int j) { return nC + 1 + j; }});
   }
   if (Proximo) IrAoProximo(Codigo.first());
-  query.SetFiltered(false);
-  query.EnableControls();
   return true;
 }
 
 QString retornaPrimeiroCampo(const QString& TextoSqlL) {
-  // SQL keywords are read in any case; "distinct" is not part of the first column.
-  static const QRegularExpression kInicioDaLista(QStringLiteral("select\\s+(distinct\\s+)?"),
-                                                 QRegularExpression::CaseInsensitiveOption);
-  const QRegularExpressionMatch inicio = kInicioDaLista.match(TextoSqlL);
-  if (!inicio.hasMatch()) return QString();
-  const QString lista = TextoSqlL.mid(inicio.capturedEnd());
-  const qsizetype virgula = lista.indexOf(u',');
-  if (virgula < 0) return QString();
-  const QString primeiro = lista.left(virgula).trimmed();
-  const qsizetype alias = primeiro.indexOf(QStringLiteral(" as "), 0, Qt::CaseInsensitive);
-  return alias < 0 ? primeiro : primeiro.left(alias).trimmed();
+  const QStringList itens = ListaSelect(TextoSqlL).itens;
+  return itens.size() < 2 ? QString() : ExpressaoDoItem(itens.first());
 }
 
 bool TCriadorLookup::OnClickDoBotaoLookFiltrado(const TControlesCodigo& Codigo,
-                                                const QList<TEdit*>& EditDes,
+                                                const QList<TEdit*>& Descricao,
                                                 const QString& TextoSqlL) {
-  ValidarArgumentos(Codigo, EditDes, TextoSqlL);
+  ValidarArgumentos(Codigo, Descricao, TextoSqlL);
   const auto* editCodigo = qobject_cast<const TEdit*>(Codigo.first());
   const QString valor_parametro = editCodigo ? editCodigo->Text() : QString();
   if (valor_parametro.isEmpty() || BotaoAtivo) return false;
@@ -365,7 +365,7 @@ bool TCriadorLookup::OnClickDoBotaoLookFiltrado(const TControlesCodigo& Codigo,
     sql_OpenQuery(query);
   }
   if (query.IsEmpty()) {
-    ReiniciarListaVazia(Codigo, EditDes);
+    ReiniciarListaVazia(Codigo, Descricao);
     return false;
   }
   ValidarColunas(query);
@@ -378,7 +378,7 @@ bool TCriadorLookup::OnClickDoBotaoLookFiltrado(const TControlesCodigo& Codigo,
     FocarSeVisivel(Codigo.first());
     return false;
   }
-  CopiarLinha(query, Codigo, EditDes, EsquerdaParaDireita(int(Codigo.size())), true);
+  CopiarLinha(LinhaAtual(query), Codigo, Descricao, EsquerdaParaDireita(int(Codigo.size())), true);
   NaoPassouOnEnter = true;
   return true;
 }

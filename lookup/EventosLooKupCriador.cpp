@@ -33,8 +33,12 @@ bool MostraValorDoCampo(QObject* Sender) {
   return campo && ValorSemZerosAEsq(campo->AsString()) == ValorSemZerosAEsq(dbEdit->Text());
 }
 
-// The texts of the NULL substitutes, and of a missing row, as the lookup sees them: a one-column
-// description SQL gives a single text, a wider one a list whose first text decides.
+// The description texts that count as "not found": a one-column description SQL gives a single
+// text, a wider one a list whose first text decides. A missing row or a NULL arrives as its
+// column type's substitute written as text, and "", "0", "0,00" and, in a list, "01/01/1500
+// 00:00:00" are such texts; a NULL time, a false and, alone, a NULL date write other texts and
+// count as found. The remaining texts here are no substitute's: they match only a description
+// that reads exactly so, which counts as not found all the same.
 const QStringList kNaoEncontradoTexto{"", "0", "0,00", "01/01/1500", "00:00", "01/01/1500 00:00"};
 const QStringList kNaoEncontradoLista{"", "0", "0,00", "00:00", "01/01/1500 00:00:00"};
 
@@ -108,7 +112,7 @@ void TCriadorLookup::carregaEventosBotao() {
 void TCriadorLookup::fOnEnterEditCod(QObject* Sender) {
   OnEnterLookUp(Sender, EditDes);
   OnEnterDoDBEdit(Sender);
-  ConteudoDBEditAntLook = ValorSemZerosAEsq(TextoDe(Sender));
+  ConteudoNaEntrada = ValorSemZerosAEsq(TextoDe(Sender));
 }
 
 void TCriadorLookup::fOnKeyPressEditCod(QObject* Sender, QChar& Key) {
@@ -118,7 +122,7 @@ void TCriadorLookup::fOnKeyPressEditCod(QObject* Sender, QChar& Key) {
 
 void TCriadorLookup::fOnChangeEditCod(QObject* Sender) {
   OnChangeLookUp(Sender, EditDes);
-  ConteudoDBEditAntLook.clear();
+  ConteudoNaEntrada.clear();
   if (!EditDesAux.isEmpty()) OnChangeLookUp(Sender, EditDesAux);
 }
 
@@ -158,7 +162,7 @@ bool TCriadorLookup::selecionar(QObject* Sender) {
     NaoPassouOnEnter = true;
     return false;
   }
-  const bool alterado = ConteudoDBEditAntLook != ValorSemZerosAEsq(codigo) ||
+  const bool alterado = ConteudoNaEntrada != ValorSemZerosAEsq(codigo) ||
                         (!EditDes.isEmpty() && EditDes.first()->Text().isEmpty());
   if (!alterado) {
     TratarConteudodoEditDes(EditDes, u'p');
@@ -187,7 +191,7 @@ QString TCriadorLookup::obtemValorVarios() const {
 }
 
 bool TCriadorLookup::houveAlteracao() const {
-  return ValorSemZerosAEsq(EditCodigoTexto()) != ConteudoDBEditAntLook;
+  return ValorSemZerosAEsq(EditCodigoTexto()) != ConteudoNaEntrada;
 }
 
 bool TCriadorLookup::OnExitAntLook2(TDataSource* Ds, QObject* Codigo,

@@ -120,28 +120,31 @@ QString LiteralNoLike(const QString& texto) {
 }
 
 namespace {
+// An unquoted identifier.
+const QString kIdentificador = QStringLiteral("[a-z_][a-z0-9_]*");
+// An item's alias: AS and an unquoted identifier ending the item.
+const QRegularExpression kAlias(QStringLiteral("\\s+as\\s+(%1)$").arg(kIdentificador),
+                                QRegularExpression::CaseInsensitiveOption);
+
 // The name an unquoted identifier, or the last part of a qualified one, gives a column.
 QString NomeDoItem(const QString& item) {
-  static const QRegularExpression kComAlias(QStringLiteral("\\sas\\s+([a-z_][a-z0-9_]*)$"),
-                                            QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression kColuna(
-      QStringLiteral("^(?:[a-z_][a-z0-9_]*\\.)*([a-z_][a-z0-9_]*)$"),
-      QRegularExpression::CaseInsensitiveOption);
-  QRegularExpressionMatch nome = kComAlias.match(item);
+  static const QRegularExpression kColuna(QStringLiteral("^(?:%1\\.)*(%1)$").arg(kIdentificador),
+                                          QRegularExpression::CaseInsensitiveOption);
+  QRegularExpressionMatch nome = kAlias.match(item);
   if (!nome.hasMatch()) nome = kColuna.match(item);
   return nome.hasMatch() ? nome.captured(1).toLower() : QString();
 }
 }  // namespace
 
-QStringList NomesDaListaSelect(const QString& sql) {
+TListaSelect ListaSelect(const QString& sql) {
   static const QRegularExpression kInicio(QStringLiteral("\\bselect\\s+(distinct\\s+)?"),
                                           QRegularExpression::CaseInsensitiveOption);
   const QRegularExpressionMatch inicio = kInicio.match(sql);
   if (!inicio.hasMatch()) return {};
-  QStringList nomes;
+  TListaSelect lista{inicio.capturedEnd(), {}};
   Parenteses parenteses;
   bool emLiteral = false;
-  qsizetype item = inicio.capturedEnd();
+  qsizetype item = lista.inicio;
   for (qsizetype i = item; i < sql.size(); ++i) {
     const QChar c = sql[i];
     if (c == u'\'') emLiteral = !emLiteral;
@@ -152,12 +155,27 @@ QStringList NomesDaListaSelect(const QString& sql) {
     const bool fim = c.isSpace() && i + 5 < sql.size() && sql[i + 5].isSpace() &&
                      QStringView(sql).mid(i + 1, 4).compare(u"from", Qt::CaseInsensitive) == 0;
     if (c == u',' || fim) {
-      nomes << NomeDoItem(sql.mid(item, i - item).trimmed());
+      lista.itens << sql.mid(item, i - item).trimmed();
       item = i + 1;
     }
-    if (fim) return nomes;
+    if (fim) return lista;
   }
-  return {};
+  lista.itens.clear();
+  return lista;
+}
+
+QStringList NomesDaListaSelect(const QString& sql) {
+  QStringList nomes;
+  for (const QString& item : ListaSelect(sql).itens) nomes << NomeDoItem(item);
+  return nomes;
+}
+
+QString ExpressaoDoItem(const QString& item) {
+  // Any alias, also one the server would not fold (accented, quoted).
+  static const QRegularExpression kQualquerAlias(QStringLiteral("\\s+as\\s+[^\\s()]+$"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch alias = kQualquerAlias.match(item);
+  return alias.hasMatch() ? item.left(alias.capturedStart()).trimmed() : item;
 }
 
 QString ReescreverSQLBusca(const QString& sql, const QString& coluna,

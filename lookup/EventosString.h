@@ -22,6 +22,19 @@ QString ApagaPalavra(const QString& iTexto, QChar posicao);
 // character lose their meaning.
 QString LiteralNoLike(const QString& texto);
 
+// The select list of an SQL: where its first item begins (past "select" and a "distinct", in any
+// case; -1 without "select") and its items as written, trimmed. A comma or a FROM inside
+// parentheses or a string literal ends nothing; the list ends at the first other FROM between
+// blanks, and a list that FROM never ends has no items.
+struct TListaSelect {
+  qsizetype inicio = -1;
+  QStringList itens;
+};
+TListaSelect ListaSelect(const QString& sql);
+
+// A select-list item without its alias (AS and a name, of any letters or quoted, ending it).
+QString ExpressaoDoItem(const QString& item);
+
 // The names the server gives the select list's items, in order: an item's alias, or the column a
 // plain column reference (qualified or not) names, in lower case as the server folds an unquoted
 // name. An item whose name the text does not tell (an expression without an alias, a quoted or

@@ -16,9 +16,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-TFormL* FormL = nullptr;
-bool Escolheu = false;
-int TipoCampo = 0;
+QStringList ColunasBuscadasPeloInicio;
 
 namespace {
 // RGB(0, 128, 192), the title row's background.
@@ -60,8 +58,8 @@ bool AlinhaADireita(TFieldType tipo) {
 }
 }  // namespace
 
-TFormBusca::TFormBusca(QSize cliente, int larguraTextoBusca, int& colunaBuscada, int& tipoCampo,
-                       bool& escolheu)
+TFormBusca::TFormBusca(QSize cliente, int larguraTextoBusca, int& colunaBuscada,
+                       TEstadoJanelaBusca& estado)
     : Panel1(NovoPainel(this, "Panel1", QFrame::Sunken)),
       DBGridB(Nomeado(new TDBGrid(Panel1), "DBGridB")),
       Panel2(NovoPainel(Panel1, "Panel2", QFrame::Raised)),
@@ -70,8 +68,7 @@ TFormBusca::TFormBusca(QSize cliente, int larguraTextoBusca, int& colunaBuscada,
       DsLoc(Nomeado(new TDataSource(this), "DsLoc")),
       Timer1(Nomeado(new TTimer(this), "Timer1")),
       fColunaBuscada(colunaBuscada),
-      fTipoCampo(tipoCampo),
-      fEscolheu(escolheu) {
+      fJanela(estado) {
   // A window of its own, with its own task-bar button: no parent, no tool-window flag.
   SetCaption(QStringLiteral("Localização"));
   QFont fonte(QStringLiteral("MS Sans Serif"));
@@ -120,7 +117,7 @@ TFormBusca::TFormBusca(QSize cliente, int larguraTextoBusca, int& colunaBuscada,
   Timer1->OnTimer = [this](QObject* Sender) { Timer1Timer(Sender); };
   Timer1->start();
 
-  fEscolheu = false;
+  fJanela.Escolheu = false;
 }
 
 void TFormBusca::closeEvent(QCloseEvent* event) {
@@ -130,7 +127,7 @@ void TFormBusca::closeEvent(QCloseEvent* event) {
 
 void TFormBusca::FormClose() {
   // A closed query is how the caller learns that nothing was chosen.
-  if (!fEscolheu) QueryLoc.Close();
+  if (!fJanela.Escolheu) QueryLoc.Close();
 }
 
 void TFormBusca::OnTitleClickDoDBGridB(TColumn* Column) {
@@ -170,8 +167,8 @@ void TFormBusca::MostrarLegenda(const QString& legenda) {
 // A column of a text type searches as text, a numeric one as a number; any other type leaves the
 // kind as it was.
 void TFormBusca::DefinirTipoCampo(const TField* field) {
-  if (IsTextFieldType(field->DataType())) fTipoCampo = 1;
-  if (IsNumericFieldType(field->DataType())) fTipoCampo = 0;
+  if (IsTextFieldType(field->DataType())) fJanela.TipoCampo = 1;
+  if (IsNumericFieldType(field->DataType())) fJanela.TipoCampo = 0;
 }
 
 void TFormBusca::AlteraSQL(TColumn* Column) {
@@ -182,9 +179,9 @@ void TFormBusca::AlteraSQL(TColumn* Column) {
 }
 
 void TFormBusca::FiltrarTecla(QChar& Key, bool letrasEmNumeros) const {
-  if (!AceitaNoTipo(Key, fTipoCampo, letrasEmNumeros)) {
+  if (!AceitaNoTipo(Key, fJanela.TipoCampo, letrasEmNumeros)) {
     Key = QChar();
-  } else if (fTipoCampo == 0 && Key == u',') {
+  } else if (fJanela.TipoCampo == 0 && Key == u',') {
     Key = u'.';
   }
 }
@@ -211,7 +208,8 @@ void TFormBusca::Pesquisar() {
   QString padrao = SemAcentos(LiteralNoLike(StatusBar1->Panel(1)->Text())) + u'%';
   padrao.replace(u' ', u'%');
   const TField* field = DBGridB->SelectedField();
-  if (field && IsTextFieldType(field->DataType()) && field->FieldName() != u"mundes") {
+  if (field && IsTextFieldType(field->DataType()) &&
+      !ColunasBuscadasPeloInicio.contains(field->FieldName())) {
     padrao.prepend(u'%');
   }
   if (DBGridB->SelectedIndex() != fColunaBuscada) {
@@ -245,13 +243,20 @@ void TFormBusca::Timer1Timer(QObject*) {
 
 // --- TFormL ---
 
-TFormL::TFormL() : TFormBusca(QSize(674, 449), 90, ColAntDBGridBL, TipoCampo, Escolheu) {
+TFormL::TFormL() : TFormBusca(QSize(674, 449), 90, fColunaDaSQL, EstadoLookup.JanelaL) {
   setObjectName(QStringLiteral("FormL"));
   KeyPreview = true;
   DBGridB->OnDblClick = [this](QObject* Sender) { DBGridBDblClick(Sender); };
   DBGridB->OnKeyPress = [this](QObject* Sender, QChar& Key) { DBGridBKeyPress(Sender, Key); };
   DBGridB->OnTitleClick = [this](TColumn* Column) { DBGridBTitleClick(Column); };
   OnShow = [this](QObject* Sender) { FormShow(Sender); };
+}
+
+void OnShowDoFormL(TDBGrid* DBGridB) {
+  if (ColAntDBGridBL >= DBGridB->ColumnCount()) ColAntDBGridBL = 0;
+  if (DBGridB->ColumnCount() > 0 && DBGridB->OnTitleClick) {
+    DBGridB->OnTitleClick(DBGridB->Columns(ColAntDBGridBL));
+  }
 }
 
 void TFormL::TrocaTextoDaSQL(const QString& p_campo) {

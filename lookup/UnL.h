@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lookup/EstadoLookup.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"
@@ -7,11 +8,15 @@
 
 class QFrame;
 
+// The names of the text columns a search window matches from their start, as the program sets
+// them; in any other text column the typed text is looked for anywhere.
+extern QStringList ColunasBuscadasPeloInicio;
+
 // What the two "Localização" windows share: the grid over QueryLoc with its status bar, the
 // incremental search on the focused column (the text typed is bound as the query's first
 // parameter, never written into the SQL), the sort by a title click, the highlight rule and the
-// attention timer. Each window keeps its own last searched column, kind of column and choice
-// flag, which it hands in by reference.
+// attention timer. Each kind of window hands in its last searched column and what the lookup
+// state keeps for its kind (kind of column searched, choice flag).
 class TFormBusca : public TForm {
   Q_OBJECT
  public:
@@ -35,10 +40,9 @@ class TFormBusca : public TForm {
                              TGridDrawState State);
 
  protected:
-  // larguraTextoBusca: the search text panel's width at first. The three references are the
-  // window's last searched column, kind of column searched (0 numeric, 1 text) and choice flag.
-  TFormBusca(QSize cliente, int larguraTextoBusca, int& colunaBuscada, int& tipoCampo,
-             bool& escolheu);
+  // larguraTextoBusca: the search text panel's width at first. colunaBuscada: the window's last
+  // searched column; estado: the kind of column searched and the choice flag of its kind.
+  TFormBusca(QSize cliente, int larguraTextoBusca, int& colunaBuscada, TEstadoJanelaBusca& estado);
 
   void closeEvent(QCloseEvent* event) override;
 
@@ -67,8 +71,7 @@ class TFormBusca : public TForm {
   void Timer1Timer(QObject* Sender);
 
   int& fColunaBuscada;
-  int& fTipoCampo;
-  bool& fEscolheu;
+  TEstadoJanelaBusca& fJanela;
 };
 
 // The modal "Localização" window: the user picks one row of a lookup's search list. Typing
@@ -94,12 +97,10 @@ class TFormL : public TFormBusca {
   void FormShow(QObject* Sender);
 
   // The column the SQL searches on.
-  int ColAntDBGridBL = 0;
+  int fColunaDaSQL = 0;
 };
 
-// The window while a search is open; the lookup framework creates and releases it.
-extern TFormL* FormL;
-// A row was chosen in the window now open.
-extern bool Escolheu;
-// The kind of the column searched: 0 numeric, 1 text; it decides the keys the search takes.
-extern int TipoCampo;
+// Sorts and lists a search window again when it shows: clicks the title of the grid's column
+// ColAntDBGridBL, put back to 0 when the grid has fewer columns. A grid without columns is left
+// alone.
+void OnShowDoFormL(TDBGrid* DBGridB);

@@ -7,19 +7,12 @@
 
 #include <QHeaderView>
 
-TFormLAvanc* FormLAvanc = nullptr;
-
-namespace UnLAvanc {
-bool Escolheu = false;
-int TipoCampo = 0;
-}  // namespace UnLAvanc
-
 namespace {
 const QString kMarca = QStringLiteral("X");
 }  // namespace
 
 TFormLAvanc::TFormLAvanc()
-    : TFormBusca(QSize(734, 448), 200, ColAntDBGridBL, UnLAvanc::TipoCampo, UnLAvanc::Escolheu) {
+    : TFormBusca(QSize(734, 448), 200, ColAntDBGridBL, EstadoLookup.JanelaLAvanc) {
   setObjectName(QStringLiteral("FormLAvanc"));
   QueryLoc.CachedUpdates = true;
   DBGridB->OnDblClick = [this](QObject* Sender) { DBGridBDblClick(Sender); };
@@ -70,7 +63,7 @@ void TFormLAvanc::FormShow(QObject*) {
     if (coluna->Index() == fColunaDaAbertura && coluna->FieldName == fNomeDaAbertura) {
       // Opened in this order: the list is not read again, the rest is as a title click sets it.
       BuscarNaColuna(coluna);
-      if (TField* campo = coluna->Field()) DBGridB->SetSelectedField(campo);
+      if (TField* field = coluna->Field()) DBGridB->SetSelectedField(field);
     } else {
       if (fColunaDaAbertura >= 0) QueryLoc.SetSQL(fSqlSemOrdem);
       DBGridBTitleClick(coluna);
@@ -141,10 +134,24 @@ void TFormLAvanc::FiltrarMarcados() {
   QueryLoc.SetFiltered(true);
 }
 
+QList<QStringList> TFormLAvanc::Marcados() {
+  const TControlesSuspensos suspensos(QueryLoc);
+  FiltrarMarcados();
+  QList<QStringList> linhas;
+  for (QueryLoc.First(); !QueryLoc.Eof(); QueryLoc.Next()) {
+    QStringList& linha = linhas.emplace_back();
+    for (int coluna = 0; coluna < QueryLoc.FieldCount(); ++coluna) {
+      linha << FormataValorEmString(QueryLoc.Fields(coluna)->Value());
+    }
+  }
+  QueryLoc.SetFiltered(false);
+  return linhas;
+}
+
 void TFormLAvanc::Confirmar() {
   if (!QueryLoc.Active()) return;
   const int atual = QueryLoc.RecNo();
-  QueryLoc.DisableControls();
+  const TControlesSuspensos suspensos(QueryLoc);
   FiltrarMarcados();
   if (QueryLoc.IsEmpty()) {
     QueryLoc.SetFiltered(false);
@@ -157,5 +164,4 @@ void TFormLAvanc::Confirmar() {
   UnLAvanc::Escolheu = !QueryLoc.IsEmpty();
   close();
   QueryLoc.SetFiltered(false);
-  QueryLoc.EnableControls();
 }

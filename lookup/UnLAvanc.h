@@ -7,7 +7,7 @@
 // current row, a click on the check column's title marks or unmarks every row, Enter confirms the
 // marked rows (the current one when none is marked). The marks are cached edits of the window's
 // own query: they live in memory only and every new search drops them. The last searched column
-// is the global ColAntDBGridBL, which the next window of either kind sorts on.
+// is the lookup state's ColAntDBGridBL, which the next window of either kind sorts on.
 class TFormLAvanc : public TFormBusca {
   Q_OBJECT
  public:
@@ -20,6 +20,9 @@ class TFormLAvanc : public TFormBusca {
 
   // Toggles the current row's mark.
   void marcar();
+  // The marked rows, each as the texts of its columns (the check column first) as
+  // FormataValorEmString gives them; the query is left unfiltered on its first row.
+  QList<QStringList> Marcados();
 
   void DBGridBTitleClick(TColumn* Column);
   void DBGridBDblClick(QObject* Sender);
@@ -47,13 +50,3 @@ class TFormLAvanc : public TFormBusca {
   int fColunaDaAbertura = -1;
   QString fNomeDaAbertura;
 };
-
-// The window of the running multi-select search; none outside one.
-extern TFormLAvanc* FormLAvanc;
-
-namespace UnLAvanc {
-// The marks were confirmed in the window now open.
-extern bool Escolheu;
-// The kind of the column searched: 0 numeric, 1 text; it decides the keys the search takes.
-extern int TipoCampo;
-}  // namespace UnLAvanc

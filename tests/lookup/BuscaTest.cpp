@@ -529,8 +529,8 @@ INSTANTIATE_TEST_SUITE_P(
                     1},
         SqlComMarca{
             "SELECT famcod, famdes FROM familias WHERE famdes LIKE :0 ORDER BY famdes", 0,
-            // Without a lower-case "select" the first six characters go.
-            Mostrado("SELECT CAST('' AS VARCHAR(1)) AS CHECK,  FAMCOD, FAMDES FROM "
+            // Keywords in capitals: the check column still goes in front of the first item.
+            Mostrado("SELECT CAST('' AS VARCHAR(1)) AS CHECK, FAMCOD, FAMDES FROM "
                      "FAMILIAS WHERE translate(upper(cast(FAMCOD as varchar(254))" FIM_SEM_ACENTOS
                      " LIKE :0 ORDER BY "
                      "FAMCOD DESC ",

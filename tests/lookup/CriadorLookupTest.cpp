@@ -1,9 +1,14 @@
 #include "common/Eventos.h"
 #include "lookup/EventosLooKup.h"
+#include "lookup/UnL.h"
+#include "lookup/UnLAvanc.h"
 #include "platform/Exception.h"
 #include "platform/ui/DBControls.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 namespace {
 class CriadorLookupTest : public ::testing::Test {
@@ -28,7 +33,7 @@ TEST_F(CriadorLookupTest, KeepsWhatItIsGivenWithTheDefaultOptions) {
   EXPECT_TRUE(lookup.BuscaUnica());
   EXPECT_FALSE(lookup.PermiteMultiSelecao());
   EXPECT_EQ(lookup.Destaque(), nullptr);
-  EXPECT_EQ(lookup.ConteudoDBEditAntLook, "");
+  EXPECT_EQ(lookup.ConteudoNaEntrada, "");
   EXPECT_FALSE(lookup.OnEnterAtual());
   EXPECT_FALSE(lookup.OnChangeAtual());
   EXPECT_FALSE(lookup.OnExitAtual());
@@ -108,21 +113,78 @@ TEST_F(CriadorLookupTest, DescriptionListsHoldOneTo256Edits) {
   EXPECT_THROW(lookup.setEditDesAux({}), EListError);
 }
 
-TEST(EstadoLookup, StartsClearAndCanBePutBack) {
-  EXPECT_FALSE(NaoPassouOnEnter);
-  EXPECT_FALSE(BotaoAtivo);
-  EXPECT_EQ(ConteudoDBEditAntLook, "");
-  EXPECT_EQ(ColAntDBGridBL, 0);
-  EXPECT_TRUE(ConteudoEditDes.isEmpty());
-  NaoPassouOnEnter = BotaoAtivo = true;
-  ConteudoDBEditAntLook = "12";
-  ColAntDBGridBL = 3;
-  ConteudoEditDes = {"Fornecedor"};
+// One piece of the lookup state: how a test moves it away from its start, and whether it is there.
+struct PecaDoEstado {
+  const char* nome;
+  std::function<void()> mudar;
+  std::function<bool()> noInicio;
+};
+
+class ReinicioDoEstadoTest : public ::testing::TestWithParam<PecaDoEstado> {};
+
+TEST_P(ReinicioDoEstadoTest, PutsThePieceBackToItsStart) {
   ReiniciarEstadoLookup();
-  EXPECT_FALSE(NaoPassouOnEnter);
-  EXPECT_FALSE(BotaoAtivo);
-  EXPECT_EQ(ConteudoDBEditAntLook, "");
-  EXPECT_EQ(ColAntDBGridBL, 0);
-  EXPECT_TRUE(ConteudoEditDes.isEmpty());
+  ASSERT_TRUE(GetParam().noInicio());
+  GetParam().mudar();
+  ASSERT_FALSE(GetParam().noInicio());
+  ReiniciarEstadoLookup();
+  EXPECT_TRUE(GetParam().noInicio());
 }
+
+TEdit& UmaDescricao() {
+  static TEdit descricao;
+  return descricao;
+}
+
+// Real windows for the two window pointers; the reset forgets them, it does not release them.
+TFormL& UmaJanelaL() {
+  static TFormL janela;
+  return janela;
+}
+TFormLAvanc& UmaJanelaLAvanc() {
+  static TFormLAvanc janela;
+  return janela;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EstadoLookup, ReinicioDoEstadoTest,
+    ::testing::Values(
+        PecaDoEstado{"NaoPassouOnEnter", [] { NaoPassouOnEnter = true; },
+                     [] { return !NaoPassouOnEnter; }},
+        PecaDoEstado{"BotaoAtivo", [] { BotaoAtivo = true; }, [] { return !BotaoAtivo; }},
+        PecaDoEstado{"ConteudoDBEditAntLook", [] { ConteudoDBEditAntLook = "12"; },
+                     [] { return ConteudoDBEditAntLook.isEmpty(); }},
+        PecaDoEstado{"ColAntDBGridBL", [] { ColAntDBGridBL = 3; },
+                     [] { return ColAntDBGridBL == 0; }},
+        PecaDoEstado{"ConteudoEditDes", [] { ConteudoEditDes = {"Fornecedor"}; },
+                     [] { return ConteudoEditDes.isEmpty(); }},
+        // Seen through 'p': the snapshot goes back only into the edits it was taken from.
+        PecaDoEstado{"DonoDoConteudoEditDes",
+                     [] {
+                       ConteudoDBEditAntLook = "12";
+                       TratarConteudodoEditDes({&UmaDescricao()}, u'r');
+                     },
+                     [] {
+                       ConteudoDBEditAntLook = "12";
+                       ConteudoEditDes = {"ANTIGA"};
+                       UmaDescricao().SetText("ATUAL");
+                       TratarConteudodoEditDes({&UmaDescricao()}, u'p');
+                       ConteudoDBEditAntLook.clear();
+                       ConteudoEditDes.clear();
+                       return UmaDescricao().Text() == "ATUAL";
+                     }},
+        PecaDoEstado{"FormL", [] { FormL = &UmaJanelaL(); }, [] { return FormL == nullptr; }},
+        PecaDoEstado{"FormLAvanc", [] { FormLAvanc = &UmaJanelaLAvanc(); },
+                     [] { return FormLAvanc == nullptr; }},
+        PecaDoEstado{"Escolheu", [] { Escolheu = true; }, [] { return !Escolheu; }},
+        PecaDoEstado{"TipoCampo", [] { TipoCampo = 1; }, [] { return TipoCampo == 0; }},
+        PecaDoEstado{"UnLAvanc::Escolheu", [] { UnLAvanc::Escolheu = true; },
+                     [] { return !UnLAvanc::Escolheu; }},
+        PecaDoEstado{"UnLAvanc::TipoCampo", [] { UnLAvanc::TipoCampo = 1; },
+                     [] { return UnLAvanc::TipoCampo == 0; }}),
+    [](const ::testing::TestParamInfo<PecaDoEstado>& info) {
+      std::string nome = info.param.nome;
+      std::erase(nome, ':');
+      return nome;
+    });
 }  // namespace

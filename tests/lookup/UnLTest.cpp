@@ -26,6 +26,7 @@ class FormLTest : public BancoTest {
  protected:
   void SetUp() override {
     ReiniciarEstadoLookup();
+    ColunasBuscadasPeloInicio = {"mundes"};
     CriarTabela();
     FormL = new TFormL();
     FormL->QueryLoc.SetSQL(kListaPar);
@@ -41,6 +42,7 @@ class FormLTest : public BancoTest {
   void TearDown() override {
     delete FormL;
     ReiniciarEstadoLookup();
+    ColunasBuscadasPeloInicio.clear();
   }
   void CriarTabela() {
     Conexao().Executar(
