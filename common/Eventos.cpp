@@ -30,4 +30,3 @@ int Mensagem(const QString& Texto, TTiposMensagem TipoMensagem) {
   dialogo->Arranjar(TipoMensagem);
   return dialogo->ShowModal();
 }
-
