@@ -143,12 +143,27 @@ TListaSelect ListaSelect(const QString& sql) {
   if (!inicio.hasMatch()) return {};
   TListaSelect lista{inicio.capturedEnd(), {}};
   Parenteses parenteses;
-  bool emLiteral = false;
+  // The quote of the literal or quoted name the walk is in (none outside); in an escape string
+  // (E'...') a backslash takes the character after it.
+  QChar aspa;
+  bool comEscape = false;
   qsizetype item = lista.inicio;
   for (qsizetype i = item; i < sql.size(); ++i) {
     const QChar c = sql[i];
-    if (c == u'\'') emLiteral = !emLiteral;
-    if (emLiteral) continue;
+    if (!aspa.isNull()) {
+      if (comEscape && c == u'\\') {
+        ++i;
+      } else if (c == aspa) {
+        aspa = QChar();  // a doubled quote closes and opens again
+      }
+      continue;
+    }
+    if (c == u'\'' || c == u'"') {
+      aspa = c;
+      comEscape = c == u'\'' && i > 0 && sql[i - 1].toLower() == u'e' &&
+                  (i < 2 || !(sql[i - 2].isLetterOrNumber() || sql[i - 2] == u'_'));
+      continue;
+    }
     parenteses.Contar(c);
     if (!parenteses.Fora()) continue;
     // The list ends at a FROM between blanks.
@@ -172,8 +187,9 @@ QStringList NomesDaListaSelect(const QString& sql) {
 
 QString ExpressaoDoItem(const QString& item) {
   // Any alias, also one the server would not fold (accented, quoted).
-  static const QRegularExpression kQualquerAlias(QStringLiteral("\\s+as\\s+[^\\s()]+$"),
-                                                 QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression kQualquerAlias(
+      QStringLiteral("\\s+as\\s+(\"([^\"]|\"\")*\"|[^\\s()\"]+)$"),
+      QRegularExpression::CaseInsensitiveOption);
   const QRegularExpressionMatch alias = kQualquerAlias.match(item);
   return alias.hasMatch() ? item.left(alias.capturedStart()).trimmed() : item;
 }

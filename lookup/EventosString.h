@@ -24,8 +24,9 @@ QString LiteralNoLike(const QString& texto);
 
 // The select list of an SQL: where its first item begins (past "select" and a "distinct", in any
 // case; -1 without "select") and its items as written, trimmed. A comma or a FROM inside
-// parentheses or a string literal ends nothing; the list ends at the first other FROM between
-// blanks, and a list that FROM never ends has no items.
+// parentheses, a string literal (an escape string's \' included) or a quoted name ends nothing;
+// the list ends at the first other FROM between blanks, and a list that FROM never ends has no
+// items.
 struct TListaSelect {
   qsizetype inicio = -1;
   QStringList itens;

@@ -1,5 +1,6 @@
 // The searches and the print manager after the server restarted, on the demo database.
 #include "lookup/EventosLooKup.h"
+#include "lookup/UnL.h"
 #include "lookup/UnLAvanc.h"
 #include "report/UnGerImpr.h"
 #include "tests/support/Banco.h"
@@ -36,6 +37,18 @@ QString MarcarOPrimeiro(TEdit& codigo, TEdit& descricao) {
   });
   OnClickDoBotaoLookAvancado(nullptr, {&codigo}, {&descricao}, kListaDepartamentos, false, true,
                              true);
+  return codigo.Text() + u'|' + descricao.Text();
+}
+
+QString EscolherOPrimeiro(TEdit& codigo, TEdit& descricao) {
+  AoAbrirModal([](QWidget* janela) {
+    auto* form = qobject_cast<TFormL*>(janela);
+    ASSERT_NE(form, nullptr);
+    form->QueryLoc.SetRecNo(1);
+    QTest::keyClick(form->DBGridB, Qt::Key_Return);
+  });
+  OnClickDoBotaoLook(nullptr, {&codigo}, {&descricao}, kListaDepartamentos, false, true, true,
+                     nullptr);
   return codigo.Text() + u'|' + descricao.Text();
 }
 
@@ -87,7 +100,8 @@ TEST_P(LeituraAposReinicio, OpensTheSessionAgainAndShowsWhatItShowedBefore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Leituras, LeituraAposReinicio,
-                         ::testing::Values(Leitura{"MultiSelectSearch", MarcarOPrimeiro},
+                         ::testing::Values(Leitura{"SingleChoiceSearch", EscolherOPrimeiro},
+                                           Leitura{"MultiSelectSearch", MarcarOPrimeiro},
                                            Leitura{"FilteredSearch", FiltrarOCodigo},
                                            Leitura{"PrintManagersLayouts", ListarLayouts}),
                          [](const auto& info) { return std::string(info.param.nome); });

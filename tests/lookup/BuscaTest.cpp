@@ -769,5 +769,12 @@ INSTANTIATE_TEST_SUITE_P(
         PrimeiroCampo{"SELECT famcod, famdes FROM fam", "famcod"},
         PrimeiroCampo{"Select parcod,pardes as Descrição from par", "parcod"},
         PrimeiroCampo{"select distinct famcod as CodFam,famdes as Descrição from fam", "famcod"},
-        PrimeiroCampo{"SELECT DISTINCT famcod AS Codigo, famdes FROM fam", "famcod"}));
+        PrimeiroCampo{"SELECT DISTINCT famcod AS Codigo, famdes FROM fam", "famcod"},
+        // A comma, a FROM or an apostrophe inside a quoted name or an escape string ends nothing;
+        // a quoted alias may hold blanks.
+        PrimeiroCampo{"select \"a,b\" as cod, c from t", "\"a,b\""},
+        PrimeiroCampo{"select \"it's\" as cod, c from t", "\"it's\""},
+        PrimeiroCampo{"select \"x from y\", c from t", "\"x from y\""},
+        PrimeiroCampo{"select E'x\\', from' as cod, c from t", "E'x\\', from'"},
+        PrimeiroCampo{"select parcod as \"Código do parceiro\", pardes from par", "parcod"}));
 }  // namespace

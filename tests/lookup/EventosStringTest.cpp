@@ -237,5 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Names only the server knows, or that keep their case: none.
         NomesDaLista{"select count(*), \"Cod\", cast(a as int), a b, código from t",
                      {"", "", "", "", ""}},
+        NomesDaLista{"select \"a,b\" as x, \"it's from\" as y, e'\\', z' as w, c from t",
+                     {"x", "y", "w", "c"}},
         NomesDaLista{"select a, b where a like :0", {}}, NomesDaLista{"", {}}));
 }  // namespace
