@@ -15,8 +15,15 @@
 TFormGerImpr* FormGerImpr = nullptr;
 
 namespace {
-// The viewer's format text of each "Formato de Saída" item, in item order.
-const char* const kFormatos[] = {"VIS", "XLS", "PDF", "TXT", "CSV", "HTML", "DOCX", "IMPR"};
+// Each "Formato de Saída" item, in item order: its label and the viewer's format text for it.
+struct TItemFormato {
+  const char* rotulo;
+  const char* formato;
+};
+constexpr TItemFormato kFormatos[] = {{"Visualização", "VIS"}, {"Xls(Excel)", "XLS"},
+                                      {"PDF", "PDF"},          {"Texto", "TXT"},
+                                      {"CSV", "CSV"},          {"Html (Página Web)", "HTML"},
+                                      {"Docx (Word)", "DOCX"}, {"Impressora", "IMPR"}};
 }  // namespace
 
 TFormGerImpr::TFormGerImpr() : FDQueryLay(DM ? &DM->FDConnection1 : nullptr) {
@@ -50,10 +57,7 @@ void TFormGerImpr::CriarControles() {
   CriarGrade();
 
   QStringList itens;
-  for (const char* item : {"Visualização", "Xls(Excel)", "PDF", "Texto", "CSV", "Html (Página Web)",
-                           "Docx (Word)", "Impressora"}) {
-    itens.append(QString::fromUtf8(item));
-  }
+  for (const TItemFormato& item : kFormatos) itens.append(QString::fromUtf8(item.rotulo));
   RGFormatoSaida = Nomeado(new TRadioGroup(QStringLiteral("Formato de Saída"), itens, 3, this),
                            "RGFormatoSaida");
   RGFormatoSaida->setFixedHeight(89);
@@ -132,8 +136,9 @@ void TFormGerImpr::DBGrid1KeyPress(QObject* Sender, QChar& Key) {
 
 QString TFormGerImpr::FormatoSaida() const {
   const int item = RGFormatoSaida->ItemIndex();
-  return item >= 0 && item < int(std::size(kFormatos)) ? QString::fromLatin1(kFormatos[item])
-                                                       : QString();
+  return item >= 0 && item < int(std::size(kFormatos))
+             ? QString::fromLatin1(kFormatos[item].formato)
+             : QString();
 }
 
 void TFormGerImpr::bbImprClick(QObject*) {
