@@ -16,7 +16,6 @@
 #include "common/Eventos.h"
 #include "lookup/EventosLooKup.h"
 #include "lookup/EventosString.h"
-#include "platform/Acentos.h"
 #include "platform/Exception.h"
 
 #include <QApplication>
@@ -84,12 +83,13 @@ class TSessao {
   }
 
  private:
-  // The search window's list for the typed text, as the window binds it, read to its end.
+  // The search window's list for the typed text, as the window binds it in the description
+  // column (anywhere in it), read to its end.
   void Buscar() {
     TFDQuery query(&DM->FDConnection1);
     query.SetSQL(fBusca);
     const QString texto = QString::fromUtf8(kTextos[fAleatorio() % std::size(kTextos)]);
-    query.Params()[0].Value = SemAcentos(LiteralNoLike(texto)) + u'%';
+    query.Params()[0].Value = PadraoDaBusca(texto, false);
     sql_OpenQuery(query);
     for (query.First(); !query.Eof(); query.Next()) {
     }

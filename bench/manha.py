@@ -2,9 +2,10 @@
 """A chain's morning: many program sessions resolving codes and searching at once, while viewers
 write the stock report, once straight to the server and twice through PgBouncer in transaction
 pooling in front of a server that takes few sessions of the login: with a small pool, then with
-the pool sized for the reports that run at once beside the lookups (a report holds its server
-connection for its whole transaction, so in a small pool the reports can hold every connection
-while the lookups queue).
+the pool sized for the reports that run at once beside the lookups and kept open (a report holds
+its server connection for its whole transaction, so in a small pool the reports can hold every
+connection while the lookups queue; and pgbouncer opens a pool's server connections one at a
+time, so twenty reports arriving at once wait for each other's logins on a busy server).
 
     manha.py BUILD RESULT --database DB [--seconds S] [--sessions N] [--viewers V]
 
@@ -35,7 +36,7 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 POOL_SIZE = 10
 SERVER_LIMIT = 30
 # The pool sized for the morning's 20 reports at once and the lookups beside them, within the
-# server's limit.
+# server's limit, and opened whole as the first client connects (min_pool_size).
 SIZED_POOL_SIZE = 25
 # Sessions opening at one time.
 STARTING = 4
@@ -64,14 +65,16 @@ def percentile(values, fraction):
 
 
 class Pooler:
-    """scripts/pgbouncer.sh in transaction pooling, its pool of `pool_size` server connections."""
+    """scripts/pgbouncer.sh in transaction pooling, its pool of `pool_size` server connections,
+    kept open at `min_pool_size` or more."""
 
-    def __init__(self, folder, database, pool_size):
+    def __init__(self, folder, database, pool_size, min_pool_size=0):
         self.port = free_port()
         self.log = open(folder / "pgbouncer.log", "w")
         self.process = subprocess.Popen(
             [ROOT / "scripts/pgbouncer.sh", folder, str(self.port), "transaction",
-             f"default_pool_size = {pool_size}", "max_client_conn = 1000"],
+             f"default_pool_size = {pool_size}", f"min_pool_size = {min_pool_size}",
+             "max_client_conn = 1000"],
             stdout=subprocess.DEVNULL, stderr=self.log)
         deadline = time.monotonic() + 30
         while subprocess.run(["pg_isready", "-q", "-h", "127.0.0.1", "-p", str(self.port),
@@ -211,11 +214,11 @@ def run(build, folder, environment, options, sizes, reference):
     }
 
 
-def pooled_run(build, folder, database, pool_size, options, sizes, reference):
+def pooled_run(build, folder, database, pool_size, options, sizes, reference, min_pool_size=0):
     """One morning through a pooler of its own with a pool of `pool_size`."""
     # A folder of its own: pgbouncer may run as another user, who cannot enter the run's.
     with tempfile.TemporaryDirectory() as pooler_folder:
-        pooler = Pooler(pathlib.Path(pooler_folder), database, pool_size)
+        pooler = Pooler(pathlib.Path(pooler_folder), database, pool_size, min_pool_size)
         try:
             return run(build, folder, session_environment("127.0.0.1", pooler.port, database),
                        options, sizes, reference)
@@ -256,7 +259,8 @@ def main():
             results["pooled"] = pooled_run(build, folder / "pelo_pooler", database, POOL_SIZE,
                                            options, sizes, reference)
             results["pooled_sized"] = pooled_run(build, folder / "pool_dimensionado", database,
-                                                 SIZED_POOL_SIZE, options, sizes, reference)
+                                                 SIZED_POOL_SIZE, options, sizes, reference,
+                                                 min_pool_size=SIZED_POOL_SIZE)
         finally:
             psql(database, f'alter role "{user}" connection limit -1')
     options.result.write_text(json.dumps(results, indent=1) + "\n")

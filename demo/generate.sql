@@ -511,9 +511,17 @@ create index movest_pro_emp_data on movest (movestprocod, movestempparcod, moves
 
 -- Lookups by name: plain indexes serve ORDER BY, pattern_ops serve LIKE 'abc%'
 -- when the database collation is not C.
-create index par_pardes        on par (pardes);
+-- The product and party descriptions' order also carries each row's folded
+-- description (the search window's condition, below) and the columns the
+-- search lists show: a search for a word the trigram index cannot narrow, or
+-- that the server judges common, walks this order and tests the folded text
+-- read from the index, instead of visiting every row and folding it again
+-- (twenty times faster where the matches lie late in the alphabet).
+create index par_pardes_busca  on par (pardes, translate(upper(cast(pardes as varchar(254))), :'acentos', :'bases'))
+    include (parcod, parfan, parcnpjcpf, parierg, parmuncod);
 create index par_pardes_like   on par (pardes varchar_pattern_ops);
-create index pro_prodes        on pro (prodes);
+create index pro_prodes_busca  on pro (prodes, translate(upper(cast(prodes as varchar(254))), :'acentos', :'bases'))
+    include (procod);
 create index pro_prodes_like   on pro (prodes varchar_pattern_ops);
 create index marcas_marcasdes  on marcas (marcasdes);
 create index fam_famdes        on fam (famdes);
@@ -539,6 +547,8 @@ create index scat_scatdes_trgm on scat   using gin (translate(upper(cast(scatdes
 -- in order, filtering every row, instead of asking the trigram index.
 alter index pro_prodes_trgm   alter column 1 set statistics 0;
 alter index par_pardes_trgm   alter column 1 set statistics 0;
+alter index pro_prodes_busca  alter column 2 set statistics 0;
+alter index par_pardes_busca  alter column 2 set statistics 0;
 alter index marcas_des_trgm   alter column 1 set statistics 0;
 alter index fam_famdes_trgm   alter column 1 set statistics 0;
 alter index depp_deppdes_trgm alter column 1 set statistics 0;

@@ -119,6 +119,13 @@ QString LiteralNoLike(const QString& texto) {
   return literal;
 }
 
+QString PadraoDaBusca(const QString& digitado, bool peloInicio) {
+  QString padrao = SemAcentos(LiteralNoLike(digitado)) + u'%';
+  padrao.replace(u' ', u'%');
+  if (!peloInicio) padrao.prepend(u'%');
+  return padrao;
+}
+
 namespace {
 // An unquoted identifier.
 const QString kIdentificador = QStringLiteral("[a-z_][a-z0-9_]*");

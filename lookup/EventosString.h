@@ -22,6 +22,10 @@ QString ApagaPalavra(const QString& iTexto, QChar posicao);
 // character lose their meaning.
 QString LiteralNoLike(const QString& texto);
 
+// The search window's pattern for the typed text: folded as the column is, matching it literally,
+// each space standing for any text, anywhere in the column or, peloInicio, at its start.
+QString PadraoDaBusca(const QString& digitado, bool peloInicio);
+
 // The select list of an SQL: where its first item begins (past "select" and a "distinct", in any
 // case; -1 without "select") and its items as written, trimmed. A comma or a FROM inside
 // parentheses, a string literal (an escape string's \' included) or a quoted name ends nothing;

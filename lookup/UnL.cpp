@@ -205,13 +205,10 @@ void TFormBusca::Pesquisar() {
   // The grid waits while the query reopens, and follows it again even when the reopening fails.
   const TControlesSuspensos suspensos(QueryLoc);
   // Folded as the rewrite folds the column: with or without accents, the same letters.
-  QString padrao = SemAcentos(LiteralNoLike(StatusBar1->Panel(1)->Text())) + u'%';
-  padrao.replace(u' ', u'%');
   const TField* field = DBGridB->SelectedField();
-  if (field && IsTextFieldType(field->DataType()) &&
-      !ColunasBuscadasPeloInicio.contains(field->FieldName())) {
-    padrao.prepend(u'%');
-  }
+  const QString padrao = PadraoDaBusca(
+      StatusBar1->Panel(1)->Text(), !field || !IsTextFieldType(field->DataType()) ||
+                                        ColunasBuscadasPeloInicio.contains(field->FieldName()));
   if (DBGridB->SelectedIndex() != fColunaBuscada) {
     AlteraSQL(DBGridB->Columns(DBGridB->SelectedIndex()));
   }

@@ -7,7 +7,7 @@
 # cluster, loads the demo database at benchmark size (1,000,000 products, 100,000 parties,
 # 10,000,000 movements) and, for the viewer, two smaller ones (10,000 and 100,000 products), runs
 # every benchmark in bench/ with repetitions interleaved, runs the search keystroke again without
-# the trigram indexes, runs the chain's morning (bench/manha.py, straight and through pgbouncer
+# the search indexes, runs the chain's morning (bench/manha.py, straight and through pgbouncer
 # with two pool sizes), and writes the page (the results stay in build-bench/resultados/).
 # --quick loads a small database and repeats less: for checking the command, not for figures.
 set -euo pipefail
@@ -60,12 +60,14 @@ if [ "${1:-}" = --in-cluster ]; then
   }
   echo "Running the benchmarks"
   run >"$results/indexed.json"
-  # Before the trigram indexes go: the morning's searches are a site's, indexed.
+  # Before the search indexes go: the morning's searches are a site's, indexed.
   echo "Running the chain's morning (straight to the server, then through pgbouncer twice)"
   python3 "$TREVALIS_ROOT/bench/manha.py" "$BENCH_BUILD" "$results/manha.json" "${morning[@]}" \
     >/dev/null
-  echo "Running the searches without the trigram indexes"
-  psql -qAt -c "drop index pro_prodes_trgm, par_pardes_trgm"
+  # A site before the search's indexes: the descriptions' plain order, no trigrams.
+  echo "Running the searches without the search indexes"
+  psql -qAt -c "drop index pro_prodes_trgm, par_pardes_trgm, pro_prodes_busca, par_pardes_busca" \
+    -c "create index pro_prodes on pro (prodes)" -c "create index par_pardes on par (pardes)"
   run --benchmark_filter='Busca' >"$results/unindexed.json"
   echo "Running the viewer's benchmarks"
   "$BENCH_BUILD/bench/trevalis_bench_visualizador" "${viewer_repeat[@]}" \

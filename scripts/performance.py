@@ -3,7 +3,7 @@
 
     performance.py RESULTS_DIR PAGE
 
-RESULTS_DIR holds machine.txt and the Google Benchmark JSON of the run with the trigram indexes
+RESULTS_DIR holds machine.txt and the Google Benchmark JSON of the run with the search indexes
 (indexed.json), of the keystroke without them (unindexed.json) and of the viewer's reports
 (visualizador.json), and the chain's morning (manha.json, from bench/manha.py). The page's soak
 section, which
@@ -41,9 +41,9 @@ GOALS = [
      "LeituraPorTFDQuery", "LeituraPorLibpq", 1.3, "indexed", "indexed"),
     ("opening 1,000,000 rows through the data layer",
      "AberturaPorTFDQuery", "AberturaPorLibpq", None, "indexed", "indexed"),
-    ("search on product descriptions (`%ZERO%PEPSI%`), trigram index (baseline: without)",
+    ("search on product descriptions (`%ZERO%PEPSI%`), search indexes (baseline: without)",
      "BuscaProdutosPorLibpq", "BuscaProdutosPorLibpq", 0.2, "indexed", "unindexed"),
-    ("search on party descriptions (`%GIRASSOL%`), trigram index (baseline: without)",
+    ("search on party descriptions (`%GIRASSOL%`), search indexes (baseline: without)",
      "BuscaParceirosPorLibpq", "BuscaParceirosPorLibpq", None, "indexed", "unindexed"),
     ("viewer: stock report of 10,000 products to .xlsx, whole process (baseline: its bare query)",
      "VisualizadorXlsx_10000", "ConsultaPorLibpq_10000", None, "visualizador", "visualizador"),
@@ -144,7 +144,8 @@ DESCRIPTIONS = [
      "their glyphs are drawn: the floor under any painting of those cells"),
     ("BuscaProdutosPorLibpq", "`PQexecParams` and `PQclear` of the product list's search as the "
      "window writes it after a few words typed: `UPPER(cast(prodes as varchar(254))) like "
-     "'%ZERO%PEPSI%'`, ordered, 50 rows; run with and without the trigram indexes"),
+     "'%ZERO%PEPSI%'`, ordered, 50 rows; run with and without the search indexes (the trigram "
+     "index and the description order carrying the folded text)"),
     ("BuscaParceirosPorLibpq", "the same on the parties, `UPPER(cast(pardes as varchar(254))) like "
      "'%GIRASSOL%'`"),
     ("ConsultaPorLibpq_N", "`PQexecParams` of the stock report's SQL (all products, `P_AGRUP` 0, "
@@ -247,9 +248,11 @@ def morning(results, machine):
             f"connections and the login limited to {run['server_limit']} sessions on the server "
             "(`alter role … connection limit`)"
             + (f", then again with a pool of {run['sized_pool_size']}, sized for the reports that "
-               "run at once beside the lookups, as README's pooler section advises: a report "
-               "holds its server connection for its whole transaction, so in a small pool the "
-               "reports can hold every connection while the lookups queue"
+               "run at once beside the lookups and kept open (`min_pool_size`), as README's "
+               "pooler section advises: a report holds its server connection for its whole "
+               "transaction, so in a small pool the reports can hold every connection while the "
+               "lookups queue, and pgbouncer opens a pool's server connections one at a time, so "
+               "reports that arrive together wait for each other's logins"
                if sized else "")
             + ". The database is the viewer's demo database of "
             "100,000 products (the benchmark database in `--quick`): large enough that the "
@@ -258,7 +261,8 @@ def morning(results, machine):
             f"products and {run['sizes']['parties']} parties give the codes, drawn at random; the "
             f"report has {run['report_rows']} rows.", "",
             f"| figure | straight to the server | through pgbouncer, pool of {run['pool_size']}"
-            + (f" | through pgbouncer, pool of {run['sized_pool_size']}" if sized else "")
+            + (f" | through pgbouncer, pool of {run['sized_pool_size']} kept open" if sized
+               else "")
             + " | goal | met |",
             "|---|---|---" + ("|---" if sized else "") + "|---|---|"]
 
@@ -365,7 +369,7 @@ def main():
         out.append(f"| {what} | {mine / 2**20:.1f} MB | {base / 2**20:.1f} MB | {mine / base:.2f} "
                    f"| {limit} | {met} |")
 
-    out += ["", "## Every benchmark", "", "| benchmark | with the trigram indexes | without |",
+    out += ["", "## Every benchmark", "", "| benchmark | with the search indexes | without |",
             "|---|---|---|"]
     for name in sorted(set(runs["indexed"]) | set(runs["unindexed"])):
         cells = [timed(runs[run][name]) if name in runs[run] else ""
