@@ -3,6 +3,7 @@
 #include "common/UnDM.h"
 #include "lookup/EventosLooKup.h"
 #include "lookup/UnLAvanc.h"
+#include "platform/db/SqlParams.h"
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -15,10 +16,6 @@ namespace {
 constexpr int kLinhas = 100'000;
 constexpr const char* kLista =
     "select parcod, pardes from lista where pardes like :0 order by pardes";
-// The same rows as the window lists them: the check column in front, sorted on the code.
-constexpr const char* kListaNoServidor =
-    "select cast('' as varchar(1)) as check, parcod, pardes from lista "
-    "where upper(cast(parcod as varchar(254))) like $1 order by parcod desc";
 
 // A hundred thousand parties with descriptions of a lookup's usual length, made once per run.
 void CriarLista() {
@@ -63,12 +60,31 @@ void AberturaListaAvancada(benchmark::State& state) {
   state.counters["memoria_sobre_pgresult"] = memoria / resultado;
 }
 
+// The SQL the window holds once shown (the check column in front, the filter and order on the
+// code), as the server takes it: read off the window once, so the baseline follows the window.
+const QByteArray& ListaNoServidor() {
+  static const QByteArray sql = [] {
+    TEdit codigo;
+    TEdit descricao;
+    QByteArray mostrada;
+    QTimer::singleShot(0, [&] {
+      mostrada = ParseParams(FormLAvanc->QueryLoc.SQL()).text.toUtf8();
+      FormLAvanc->close();
+    });
+    OnClickDoBotaoLookAvancado(nullptr, {&codigo}, {&descricao}, kLista, false, true, false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return mostrada;
+  }();
+  return sql;
+}
+
 // libpq fetching the rows of the window's list once, then freeing them.
 void ListaPorLibpq(benchmark::State& state) {
   CriarLista();
+  const QByteArray& sql = ListaNoServidor();
   const char* valores[] = {"%"};
   for (auto _ : state) {
-    PGresult* result = PQexecParams(DM->FDConnection1.Handle(), kListaNoServidor, 1, nullptr,
+    PGresult* result = PQexecParams(DM->FDConnection1.Handle(), sql.constData(), 1, nullptr,
                                     valores, nullptr, nullptr, 0);
     if (PQntuples(result) != kLinhas) state.SkipWithError("rows missing");
     PQclear(result);
