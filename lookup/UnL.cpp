@@ -206,9 +206,9 @@ void TFormBusca::Pesquisar() {
   const TControlesSuspensos suspensos(QueryLoc);
   // Folded as the rewrite folds the column: with or without accents, the same letters.
   const TField* field = DBGridB->SelectedField();
-  const QString padrao = PadraoDaBusca(
-      StatusBar1->Panel(1)->Text(), !field || !IsTextFieldType(field->DataType()) ||
-                                        ColunasBuscadasPeloInicio.contains(field->FieldName()));
+  const bool emQualquerPonto = field && IsTextFieldType(field->DataType()) &&
+                               !ColunasBuscadasPeloInicio.contains(field->FieldName());
+  const QString padrao = PadraoDaBusca(StatusBar1->Panel(1)->Text(), !emQualquerPonto);
   if (DBGridB->SelectedIndex() != fColunaBuscada) {
     AlteraSQL(DBGridB->Columns(DBGridB->SelectedIndex()));
   }
