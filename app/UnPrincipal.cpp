@@ -3,6 +3,7 @@
 #include "common/Eventos.h"
 #include "common/UnDM.h"
 #include "lookup/UnL.h"
+#include "platform/Acentos.h"
 #include "platform/Exception.h"
 #include "platform/InicioPrograma.h"
 #include "platform/SysUtils.h"
@@ -15,7 +16,9 @@
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -176,6 +179,18 @@ const Filtro kFiltros[] = {
                  "order by prodes"},
 };
 
+// A list of the report's choices: its label, the list, the report's parameter for its item.
+struct Lista {
+  const char* rotulo;
+  TComboBox* Form::*lista;
+  const char* parametro;
+};
+
+const Lista kListas[] = {
+    {.rotulo = "Agrupamento", .lista = &Form::ComboApr, .parametro = "P_AGRUP"},
+    {.rotulo = "Ordem", .lista = &Form::ComboOrdem, .parametro = "P_ORDEM"},
+};
+
 void CriarLinha(Form* form, QWidget* pai, QGridLayout* grade, const Filtro& l) {
   const QString nome = QString::fromLatin1(l.nome);
   auto* rotulo = new TLabel(QString::fromUtf8(l.rotulo), pai);
@@ -223,12 +238,19 @@ QVBoxLayout* Rotulado(QWidget* pai, const QString& rotulo, QWidget* controle) {
 
 // A code as the report wants it: 0 (every row) when empty. Any other text that is no code the
 // report can take (a whole number outside the parameter's 32 bits, or a text pasted and printed
-// before the field was left) is never every row either: the print stops, naming the field.
-int32_t CodigoDoFiltro(const Filtro& l, const TEdit* edit) {
+// before the field was left) is never every row either: the print stops, naming the field. Nor is
+// a text that reads 0 (00, +0) unless row 0 exists (encontraZero): the report reads 0 as every row.
+int32_t CodigoDoFiltro(const Filtro& l, const TEdit* edit,
+                       const std::function<bool()>& encontraZero) {
   const QString texto = edit->Text();
   if (texto.isEmpty()) return 0;
-  if (const std::optional<int32_t> codigo = TryStrToInt(texto)) return *codigo;
   const QString campo = QString::fromUtf8(l.rotulo);
+  if (const std::optional<int32_t> codigo = TryStrToInt(texto)) {
+    if (*codigo != 0 || encontraZero()) return *codigo;
+    throw Exception(
+        QStringLiteral("O código %1 em %2 não foi encontrado. Corrija-o ou apague-o para imprimir.")
+            .arg(texto, campo));
+  }
   if (IsWholeNumber(texto)) {
     throw Exception(
         QStringLiteral("O código %1 em %2 está fora do intervalo dos códigos (%3 a %4). "
@@ -240,6 +262,30 @@ int32_t CodigoDoFiltro(const Filtro& l, const TEdit* edit) {
   throw Exception(
       QStringLiteral("O texto \"%1\" em %2 não é um código. Corrija-o ou apague-o para imprimir.")
           .arg(texto, campo));
+}
+
+// The item the list's text names, case and accents aside as searches compare text; selected, so
+// that the screen shows what is printed. A text that names no item stops the print, naming the
+// list: the report would print its default choice instead.
+int ItemDaLista(const Lista& l, TComboBox* lista) {
+  if (lista->ItemIndex() >= 0) return lista->ItemIndex();
+  const QString texto = lista->currentText();
+  const QString dobrado = SemAcentos(texto);
+  for (int item = 0; item < lista->count(); ++item) {
+    if (SemAcentos(lista->itemText(item)) == dobrado) {
+      lista->SetItemIndex(item);
+      return item;
+    }
+  }
+  const QString nome = QString::fromUtf8(l.rotulo);
+  if (texto.isEmpty()) {
+    throw Exception(
+        QStringLiteral("Nenhum item escolhido em %1. Escolha um item da lista para imprimir.")
+            .arg(nome));
+  }
+  throw Exception(QStringLiteral("O texto \"%1\" em %2 não é um item da lista. Escolha um item "
+                                 "da lista para imprimir.")
+                      .arg(texto, nome));
 }
 
 // No parent code: every row. A whole number: the rows of the parent it resolves to, read as its
@@ -361,8 +407,9 @@ void TFormControleInventario::CriarControles() {
   ComboOrdem->addItems({QStringLiteral("Desc.Produto"), QStringLiteral("Cód.Produto"), QString()});
   ComboOrdem->SetItemIndex(0);
   auto* listas = new QHBoxLayout;
-  listas->addLayout(Rotulado(GroupFiltros, QStringLiteral("Agrupamento"), ComboApr), 1);
-  listas->addLayout(Rotulado(GroupFiltros, QStringLiteral("Ordem"), ComboOrdem), 1);
+  for (const Lista& l : kListas) {
+    listas->addLayout(Rotulado(GroupFiltros, QString::fromUtf8(l.rotulo), this->*l.lista), 1);
+  }
   grade->addLayout(listas, 9, kDireita, 2, 3, Qt::AlignBottom);
   grade->setRowStretch(12, 1);
 
@@ -461,10 +508,20 @@ void TFormControleInventario::bbSelecionarClick(QObject*) {
   relatorio.addParametro(QStringLiteral("P_DTDE"), DTAte->DateTime());
   relatorio.addParametro(QStringLiteral("P_USU"), CodigoFuncionarioLogado);
   for (const Filtro& l : kFiltros) {
-    relatorio.addParametro(QString::fromLatin1(l.parametro), CodigoDoFiltro(l, this->*l.codigo));
+    TEdit* codigo = this->*l.codigo;
+    relatorio.addParametro(QString::fromLatin1(l.parametro),
+                           CodigoDoFiltro(l, codigo, [&] { return CodigoEncontrado(codigo, 0); }));
   }
   relatorio.addParametro(QStringLiteral("P_SITEST"), rgSitEstoque->ItemIndex());
-  relatorio.addParametro(QStringLiteral("P_AGRUP"), ComboApr->ItemIndex());
-  relatorio.addParametro(QStringLiteral("P_ORDEM"), ComboOrdem->ItemIndex());
+  for (const Lista& l : kListas) {
+    relatorio.addParametro(QString::fromLatin1(l.parametro), ItemDaLista(l, this->*l.lista));
+  }
   relatorio.executar(FormatoDoItem(rgFormato->ItemIndex()));
+}
+
+bool TFormControleInventario::CodigoEncontrado(TEdit* EditCodigo, int32_t Codigo) const {
+  const bool comLookup = std::any_of(fLookups.begin(), fLookups.end(), [&](const auto& lookup) {
+    return lookup->EditCodigo() == EditCodigo;
+  });
+  return comLookup && Encontrado(DescricaoDoCodigo(ELookUP(EditCodigo, kSQLDescricao), Codigo));
 }

@@ -69,7 +69,9 @@ class TFormControleInventario : public TForm {
   TBitBtn* bbSelecionar;
   TStatusBar* StatusBar1;
 
-  // The click on "&Imprimir": starts the viewer with the report and the fourteen filters.
+  // The click on "&Imprimir": starts the viewer with the report and the fourteen filters. A code
+  // field or a list that holds what the report cannot take as the user sees it stops the print
+  // with an error that names it.
   void bbSelecionarClick(QObject* Sender);
   // The SQL of the nine lookups: Evento 1 the description by code, 2 the search list, for the code
   // field Objeto; empty for any other object or event. Section, category and subcategory are
@@ -83,6 +85,9 @@ class TFormControleInventario : public TForm {
   void IniciarSessao();
   // Binds the nine code fields to their lookups.
   void CriarLookups();
+  // The code field's lookup finds the code's row as leaving the field would; a field without a
+  // lookup (the session did not open) finds none.
+  bool CodigoEncontrado(TEdit* EditCodigo, int32_t Codigo) const;
 
   // The binders live as long as the window, whose controls call them.
   std::vector<std::unique_ptr<TCriadorLookup>> fLookups;

@@ -187,6 +187,12 @@ bool OnClickDoBotaoLookAvancado(TDataSource* Ds, const TControlesCodigo& Codigo,
                                 const QList<TEdit*>& EditDes, const QString& TextoSqlL,
                                 bool Proximo, bool DispEsqDir, bool limitar);
 
+// The description of code Codigo through the description SQL TextoSql, as leaving a single-choice
+// code field resolves it: the values of the first row as text.
+Variant DescricaoDoCodigo(const QString& TextoSql, int32_t Codigo);
+// The description names a row: it is none of the texts a missing row or a NULL arrives as.
+bool Encontrado(const Variant& des);
+
 // The expression of the first item of TextoSqlL's select list (ListaSelect), without its alias;
 // empty when the text has no select list ended by FROM, or the list a single item.
 QString retornaPrimeiroCampo(const QString& TextoSqlL);

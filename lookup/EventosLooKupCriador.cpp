@@ -42,11 +42,6 @@ bool MostraValorDoCampo(QObject* Sender) {
 const QStringList kNaoEncontradoTexto{"", "0", "0,00", "01/01/1500", "00:00", "01/01/1500 00:00"};
 const QStringList kNaoEncontradoLista{"", "0", "0,00", "00:00", "01/01/1500 00:00:00"};
 
-bool Encontrado(const Variant& des) {
-  if (des.IsArray()) return !kNaoEncontradoLista.contains(des[0].AsText());
-  return !kNaoEncontradoTexto.contains(des.AsText());
-}
-
 // Description edit i receives column i; a list shorter than the edits raises at the first missing
 // column.
 void PreencherDescricoes(const Variant& des, const QList<TEdit*>& Descricao) {
@@ -65,6 +60,15 @@ bool Proximo(QObject* Codigo, TBitBtn* bbLook) {
 }
 
 }  // namespace
+
+bool Encontrado(const Variant& des) {
+  if (des.IsArray()) return !kNaoEncontradoLista.contains(des[0].AsText());
+  return !kNaoEncontradoTexto.contains(des.AsText());
+}
+
+Variant DescricaoDoCodigo(const QString& TextoSql, int32_t Codigo) {
+  return ConverterValoresString(EncontraValor(TextoSql, Variant(Codigo)));
+}
 
 void OnEnterLookUp(QObject* Sender, const QList<TEdit*>& EditDes) {
   OnExitDoDBEdit(Sender);
@@ -202,9 +206,7 @@ bool TCriadorLookup::OnExitAntLook2(TDataSource* Ds, QObject* Codigo,
   const QString texto = TextoDe(Codigo);
   // A whole number beyond 32 bits is the code of no row: not found, without asking the server.
   const bool semCodigo = IsWholeNumber(texto) && !TryStrToInt(texto);
-  const Variant des =
-      semCodigo ? Variant(QString())
-                : ConverterValoresString(EncontraValor(TextoSql, Variant(StrToInt(texto))));
+  const Variant des = semCodigo ? Variant(QString()) : DescricaoDoCodigo(TextoSql, StrToInt(texto));
   if (!Encontrado(des)) {
     // Only a single-text lookup hands the binder's highlight rule to the search window.
     return OnClickDoBotaoLook(Ds, {Codigo}, Descricao, TextoSqlL, Proximo(Codigo, bbLook),

@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -611,6 +612,81 @@ TEST_F(LookupsTest, AnUnknownCodeOpensTheSearchOverTheWholeListAndEscKeepsTheFie
   EXPECT_EQ(fForm->EditForn->Text(), "999999");
   EXPECT_EQ(fForm->EditFornDes->Text(), "");
   EXPECT_EQ(fForm->ActiveControl(), fForm->EditForn);
+}
+
+// Alt+I in the window, active again after any window it showed, and the events run until `feito`
+// (the access key clicks the button a moment later, from the event loop); false when it never is.
+bool AltIAte(QWidget* janela, const std::function<bool()>& feito) {
+  QApplication::setActiveWindow(janela);
+  if (!QTest::qWaitForWindowActive(janela)) return false;
+  QTest::keyClick(janela, Qt::Key_I, Qt::AltModifier);
+  QDeadlineTimer prazo(5000);
+  while (!feito() && !prazo.hasExpired()) QTest::qWait(20);
+  return feito();
+}
+
+// Alt+I, and the error box it shows, answered; false when none showed.
+bool ImprimirComErro(QWidget* janela, CaixaDeErro& caixa) {
+  AceitarCaixaDeErro(caixa);
+  return AltIAte(janela, [&caixa] { return caixa.mostrada; });
+}
+
+// The report reads 0 as every row: a code field that reads 0 where no row 0 exists stops the
+// print, naming the field, whether the field was left (the search opened and was closed) or not.
+TEST_F(LookupsTest, AZeroThatFindsNoRowStopsThePrintNamingItsField) {
+  ASSERT_EQ(banco::ConsultarComoAdmin("select count(*) from forn where forparcod = 0"), "0");
+  ASSERT_EQ(banco::ConsultarComoAdmin("select count(*) from depp where deppcod = 0"), "0");
+  JavaGravador java;
+  Mostrar();
+  Digitar(fForm->EditForn, "00");
+  CaixaDeErro fornecedor;
+  ASSERT_TRUE(ImprimirComErro(fForm.get(), fornecedor));
+  EXPECT_TRUE(fornecedor.texto.contains("00 em Fornecedor")) << fornecedor.texto.toStdString();
+  EXPECT_EQ(fForm->EditForn->Text(), "00");
+  fForm->EditForn->SetText(QString());
+
+  Digitar(fForm->EditDep, "0");
+  bool buscou = false;
+  AoAbrirModal([&](QWidget* modal) {
+    buscou = Busca(modal) != nullptr;
+    QTest::keyClick(Busca(modal)->DBGridB, Qt::Key_Escape);
+  });
+  Tab();
+  ASSERT_TRUE(buscou);
+  ASSERT_EQ(fForm->EditDep->Text(), "0");
+  CaixaDeErro departamento;
+  ASSERT_TRUE(ImprimirComErro(fForm.get(), departamento));
+  EXPECT_TRUE(departamento.texto.contains("0 em Departamento")) << departamento.texto.toStdString();
+  EXPECT_EQ(fForm->EditDep->Text(), "0");
+  EXPECT_TRUE(java.Argumentos().isEmpty());
+}
+
+// A row 0 that exists is a code as any other; a section 0 is looked for under the department typed.
+TEST_F(LookupsTest, AZeroThatFindsItsRowIsPrinted) {
+  // In this session only, in place of the demo's tables.
+  banco::ExecutarEm(DM->FDConnection1.Handle(),
+                    "create temp table depp (deppcod int, deppdes varchar(40));"
+                    "insert into depp values (0, 'DEPARTAMENTO ZERO');"
+                    "create temp table secp (secpcod int, secpdes varchar(40), secpdeppcod int);"
+                    "insert into secp values (0, 'SEÇÃO ZERO', 0)");
+  Mostrar();
+  Digitar(fForm->EditDep, "0");
+  Tab();
+  EXPECT_EQ(fForm->EditDepDes->Text(), "DEPARTAMENTO ZERO");
+  {
+    JavaGravador java;
+    Digitar(fForm->EditSecp, "00");  // printed before it is left
+    ASSERT_TRUE(AltIAte(fForm.get(), [&java] { return java.Lancado(); }));
+    const QStringList argumentos = java.Argumentos();
+    EXPECT_TRUE(argumentos.contains("P_DEPP=0")) << argumentos.join(' ').toStdString();
+    EXPECT_TRUE(argumentos.contains("P_SECP=0")) << argumentos.join(' ').toStdString();
+  }
+  JavaGravador java;
+  fForm->EditDep->SetText("5");
+  CaixaDeErro caixa;
+  ASSERT_TRUE(ImprimirComErro(fForm.get(), caixa));
+  EXPECT_TRUE(caixa.texto.contains("00 em Seção")) << caixa.texto.toStdString();
+  EXPECT_TRUE(java.Argumentos().isEmpty());
 }
 
 // A click on "..." leaves the code field first, and an unknown code opens the search window from

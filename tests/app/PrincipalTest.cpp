@@ -10,10 +10,13 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QKeyEvent>
 #include <QMap>
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <ostream>
+#include <tuple>
 
 namespace {
 // The window in the reduced state (no command line): it needs no database for any of this.
@@ -274,10 +277,14 @@ INSTANTIATE_TEST_SUITE_P(
                   [](auto* f) { f->ComboOrdem->SetItemIndex(2); },
                   "VIS",
                   {{"P_ORDEM", "2"}}},
-        Impressao{"text typed into a list",
-                  [](auto* f) { Digitar(f->ComboApr, "Marca"); },
+        Impressao{"the empty order item picked from the list",
+                  [](auto* f) {
+                    f->ComboOrdem->showPopup();
+                    f->ComboOrdem->view()->setCurrentIndex(f->ComboOrdem->model()->index(2, 0));
+                    QTest::keyClick(f->ComboOrdem->view(), Qt::Key_Return);
+                  },
                   "VIS",
-                  {{"P_AGRUP", "-1"}}},
+                  {{"P_ORDEM", "2"}}},
         Impressao{"the selected item picked again from the list after typing",
                   [](auto* f) {
                     Digitar(f->ComboApr, "Marca");
@@ -310,11 +317,19 @@ TEST_F(JanelaTest, ATextThatIsNoCodeStopsThePrintNamingItsField) {
     const char* campo;
     const char* texto;
     const char* rotulo;
-  } casos[] = {
-      {"EditForn", "99999999999", "Fornecedor"}, {"EditPro", "2147483648", "Produto"},
-      {"EditEmp", "-2147483649", "Empresa"},     {"EditSCat", "+000099999999999", "Sub-Categoria"},
-      {"EditForn", "1645 ", "Fornecedor"},       {"EditForn", "1,2", "Fornecedor"},
-      {"EditMarca", "1.645", "Marca"},           {"EditDep", "abc", "Departamento"}};
+  } casos[] = {{"EditForn", "99999999999", "Fornecedor"},
+               {"EditPro", "2147483648", "Produto"},
+               {"EditEmp", "-2147483649", "Empresa"},
+               {"EditSCat", "+000099999999999", "Sub-Categoria"},
+               {"EditForn", "1645 ", "Fornecedor"},
+               {"EditForn", "1,2", "Fornecedor"},
+               {"EditMarca", "1.645", "Marca"},
+               {"EditDep", "abc", "Departamento"},
+               // Without a session no lookup finds row 0, and 0 is every row to the report.
+               {"EditDep", "0", "Departamento"},
+               {"EditEmp", "00", "Empresa"},
+               {"EditSecp", "+0", "Seção"},
+               {"EditCat", "-0", "Categoria"}};
   JavaGravador java;
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.campo);
@@ -328,6 +343,128 @@ TEST_F(JanelaTest, ATextThatIsNoCodeStopsThePrintNamingItsField) {
     EXPECT_TRUE(caixa.texto.contains(QString::fromUtf8(caso.rotulo))) << caixa.texto.toStdString();
     EXPECT_EQ(edit->Text(), caso.texto);
     edit->SetText(QString());
+  }
+  EXPECT_TRUE(java.Argumentos().isEmpty());
+}
+
+// How the user prints after typing into a list.
+enum class Modo { AltIDeUmaVez, CliqueDeUmaVez, TabEAltI };
+
+std::ostream& operator<<(std::ostream& os, Modo m) {
+  return os << (m == Modo::AltIDeUmaVez     ? "Alt+I at once"
+                : m == Modo::CliqueDeUmaVez ? "a click at once"
+                                            : "Tab, then Alt+I");
+}
+
+// A text typed over a list's own, and the item it names.
+struct Digitado {
+  const char* lista;  // the object name
+  const char* texto;
+  int item;
+  const char* parametro;
+};
+
+void PrintTo(const Digitado& d, std::ostream* os) {
+  *os << d.lista << " \"" << d.texto << "\"";
+}
+
+class ListaDigitadaTest : public JanelaTest {
+ protected:
+  TComboBox* Lista(const char* nome) { return Controle<TComboBox>(nome); }
+  // Replaces the list's text with the typed one, a key press for each character, as typed.
+  void DigitarNaLista(TComboBox* lista, const QString& texto) {
+    fForm->FocusControl(lista);
+    ASSERT_EQ(fForm->ActiveControl(), lista);
+    QWidget* edicao = QApplication::focusWidget();
+    QTest::keyClick(edicao, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edicao, Qt::Key_Backspace);
+    for (QChar c : texto) {
+      QKeyEvent tecla(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(edicao, &tecla);
+    }
+    ASSERT_EQ(lista->currentText(), texto);
+  }
+  void Imprimir(Modo modo) {
+    if (modo == Modo::TabEAltI) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    if (modo == Modo::CliqueDeUmaVez) {
+      QTest::mouseClick(fForm->bbSelecionar, Qt::LeftButton);
+    } else {
+      QTest::keyClick(fForm.get(), Qt::Key_I, Qt::AltModifier);
+    }
+  }
+};
+
+class ItemDigitadoTest : public ListaDigitadaTest,
+                         public ::testing::WithParamInterface<std::tuple<Digitado, Modo>> {};
+
+// A typed text names the item whatever its case and accents: the viewer gets that item, and the
+// list shows it.
+TEST_P(ItemDigitadoTest, PrintsTheItemTheTypedTextNamesAndShowsIt) {
+  const auto& [caso, modo] = GetParam();
+  JavaGravador java;
+  fForm->CodigoFuncionarioLogado = 7;
+  fForm->DTAte->SetDateTime(QDateTime(QDate(2024, 3, 31), QTime(12, 0)));
+  Mostrar();
+  TComboBox* lista = Lista(caso.lista);
+  DigitarNaLista(lista, QString::fromUtf8(caso.texto));
+  Imprimir(modo);
+  // An access key clicks the button a moment later, from the event loop.
+  QDeadlineTimer prazo(5000);
+  while (!java.Lancado() && !prazo.hasExpired()) QTest::qWait(20);
+  const QStringList argumentos = java.Argumentos();
+  ASSERT_EQ(argumentos.size(), 20) << argumentos.join(' ').toStdString();
+  EXPECT_EQ(argumentos.mid(6),
+            Parametros({{QString::fromLatin1(caso.parametro), QString::number(caso.item)}}));
+  EXPECT_EQ(lista->ItemIndex(), caso.item);
+  EXPECT_EQ(lista->currentText(), lista->itemText(caso.item));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Listas, ItemDigitadoTest,
+    ::testing::Combine(::testing::Values(Digitado{"ComboApr", "Fornecedor", 1, "P_AGRUP"},
+                                         Digitado{"ComboApr", "produto", 2, "P_AGRUP"},
+                                         Digitado{"ComboApr", "GERAL", 0, "P_AGRUP"},
+                                         Digitado{"ComboApr", "Fornécedor", 1, "P_AGRUP"},
+                                         Digitado{"ComboOrdem", "Cód.Produto", 1, "P_ORDEM"},
+                                         Digitado{"ComboOrdem", "cód.produto", 1, "P_ORDEM"},
+                                         Digitado{"ComboOrdem", "COD.PRODUTO", 1, "P_ORDEM"},
+                                         Digitado{"ComboOrdem", "dêsc.produto", 0, "P_ORDEM"},
+                                         Digitado{"ComboOrdem", "", 2, "P_ORDEM"}),
+                       ::testing::Values(Modo::AltIDeUmaVez, Modo::CliqueDeUmaVez, Modo::TabEAltI)),
+    [](const auto& info) { return "Caso" + std::to_string(info.index); });
+
+// A typed text that names no item is not printed as another choice: the print stops, naming the
+// list, and the text stays as typed.
+TEST_F(ListaDigitadaTest, ATextThatNamesNoItemStopsThePrintNamingItsList) {
+  const struct {
+    const char* lista;
+    const char* texto;
+    const char* rotulo;
+  } casos[] = {{"ComboApr", "Marca", "Agrupamento"},    {"ComboApr", "", "Agrupamento"},
+               {"ComboApr", " Geral", "Agrupamento"},   {"ComboOrdem", "Preço", "Ordem"},
+               {"ComboOrdem", "Cód.Produto ", "Ordem"}, {"ComboOrdem", "Cód Produto", "Ordem"}};
+  JavaGravador java;
+  Mostrar();
+  for (const auto& caso : casos) {
+    for (Modo modo : {Modo::AltIDeUmaVez, Modo::CliqueDeUmaVez, Modo::TabEAltI}) {
+      SCOPED_TRACE(testing::Message() << caso.lista << " \"" << caso.texto << "\", " << modo);
+      TComboBox* lista = Lista(caso.lista);
+      DigitarNaLista(lista, QString::fromUtf8(caso.texto));
+      CaixaDeErro caixa;
+      AceitarCaixaDeErro(caixa);
+      Imprimir(modo);
+      QDeadlineTimer prazo(5000);
+      while (!caixa.mostrada && !prazo.hasExpired()) QTest::qWait(20);
+      ASSERT_TRUE(caixa.mostrada);
+      EXPECT_TRUE(caixa.texto.contains(QString::fromUtf8(caso.rotulo)))
+          << caixa.texto.toStdString();
+      EXPECT_TRUE(caixa.texto.contains(QString::fromUtf8(caso.texto))) << caixa.texto.toStdString();
+      EXPECT_EQ(lista->currentText(), QString::fromUtf8(caso.texto));
+      EXPECT_EQ(lista->ItemIndex(), -1);
+      lista->SetItemIndex(0);
+      QApplication::setActiveWindow(fForm.get());
+      ASSERT_TRUE(QTest::qWaitForWindowActive(fForm.get()));
+    }
   }
   EXPECT_TRUE(java.Argumentos().isEmpty());
 }
