@@ -431,7 +431,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          Digitado{"ComboOrdem", "dêsc.produto", 0, "P_ORDEM"},
                                          Digitado{"ComboOrdem", "", 2, "P_ORDEM"}),
                        ::testing::Values(Modo::AltIDeUmaVez, Modo::CliqueDeUmaVez, Modo::TabEAltI)),
-    [](const auto& info) { return "Caso" + std::to_string(info.index); });
+    [](const auto& caso) { return "Caso" + std::to_string(caso.index); });
 
 // A typed text that names no item is not printed as another choice: the print stops, naming the
 // list, and the text stays as typed.
