@@ -81,8 +81,9 @@ Impresso Imprimir(const QTemporaryDir& pasta, int paginasPorPlanilha,
 // Page by page, what follows the column titles.
 QList<QStringList> Inicios(const QList<QStringList>& paginas) {
   QList<QStringList> inicios;
-  for (const QStringList& pagina : paginas)
+  for (const QStringList& pagina : paginas) {
     inicios.append(pagina.mid(pagina.indexOf(kTitulos) + 1));
+  }
   return inicios;
 }
 
@@ -100,7 +101,8 @@ TEST(SaidaXlsxTest, PrintsThePdfsPagesAcrossItsSheets) {
   // so both go on to page 6, with the overall total.
   const std::vector<int> grupos = {c + 5, c - 13, 2 * c, c - 7};
   const QTemporaryDir pasta;
-  const Impresso impresso = Imprimir(pasta, 2, grupos, Produto, "Fora do total: nada");
+  const Impresso impresso =
+      Imprimir(pasta, 2, grupos, Produto, "Fora do total: 1 valor não numérico em Quantidade");
 
   const QList<QStringList> pdf = PaginasDoPdf(impresso.pdf);
   ASSERT_EQ(pdf.size(), 6);
