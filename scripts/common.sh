@@ -34,7 +34,8 @@ install_packages() {
 # What building and testing need.
 # libxlsxwriter writes the viewer's workbooks, minizip its Word documents' packages and cairo its
 # PDFs; the tests read the workbooks back with python3's zipfile, the documents with python3-docx
-# and unzip, and the PDFs with poppler-utils (pdftotext, pdfinfo, pdffonts, pdftoppm) and qpdf.
+# and unzip, and the PDFs with poppler-utils (pdftotext, pdfinfo, pdffonts, pdftoppm) and qpdf;
+# LibreOffice's headless Calc (libreoffice-calc-nogui) prints the workbooks to PDF.
 # The end-to-end test types into the program on a virtual display with xdotool; the start-up
 # benchmark watches its window appear there through libxcb. A test silences one database session's network with iptables. Tests
 # and a benchmark put Debian's pgbouncer in front of the throwaway cluster. The Debian
@@ -43,7 +44,8 @@ install_packages() {
 BUILD_PACKAGES=(g++ clang libclang-rt-14-dev cmake ninja-build pkg-config qt6-base-dev libpq-dev
   libgtest-dev libxlsxwriter-dev libminizip-dev libcairo2-dev python3 python3-openpyxl
   python3-docx unzip libbenchmark-dev postgresql-15 postgresql-client-15 postgresql-common fonts-dejavu-core
-  poppler-utils qpdf xvfb xauth xdotool libxcb1-dev iptables dpkg-dev file pgbouncer)
+  poppler-utils qpdf libreoffice-calc-nogui xvfb xauth xdotool libxcb1-dev iptables dpkg-dev file
+  pgbouncer)
 
 # Configures and builds a build folder: build_project FOLDER [CMAKE_OPTION...]
 build_project() {

@@ -19,3 +19,22 @@ QStringList LinhasDoPdf(const QString& pdf) {
   }
   return linhas;
 }
+
+QList<QStringList> PaginasDoTexto(const QString& texto) {
+  QStringList folhas = texto.split(u'\f');
+  // What follows the last page's form feed.
+  folhas.removeLast();
+  QList<QStringList> paginas;
+  for (const QString& folha : folhas) {
+    QStringList linhas;
+    for (const QString& linha : folha.split(u'\n')) {
+      if (!linha.simplified().isEmpty()) linhas.append(linha.simplified());
+    }
+    paginas.append(linhas);
+  }
+  return paginas;
+}
+
+QList<QStringList> PaginasDoPdf(const QString& pdf) {
+  return PaginasDoTexto(Poppler("pdftotext", {"-layout", pdf, "-"}));
+}

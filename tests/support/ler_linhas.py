@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """Prints the lines of a report file as another program reads them: each row's non-empty cells
 joined by a blank, one row a line. FORMAT is csv (python's csv module, semicolons), html (its
-html.parser: each heading, paragraph and table row) or xlsx (openpyxl, which refuses a malformed
-cell; numbers as python writes them, whole ones without ".0"). Arguments: FORMAT FILE [SHEET],
-the workbook's sheet by its number from 1 (the active one when not given).
+html.parser: each heading, paragraph and table row), xlsx (openpyxl, which refuses a malformed
+cell; numbers as python writes them, whole ones without ".0") or paginas: the workbook's printed
+pages, every sheet in order cut at its manual page breaks, the rows it repeats on top of every
+page put above each page after its first, numbers as its cells' formats show them in Brazil, and
+a form feed after each page, as pdftotext ends one. Arguments: FORMAT FILE [SHEET], the
+workbook's sheet by its number from 1 (the active one when not given).
 """
 import csv
 import html.parser
@@ -18,6 +21,35 @@ def numero_ou_texto(valor):
     if isinstance(valor, float):
         return str(int(valor)) if valor.is_integer() else repr(valor)
     return "" if valor is None else str(valor)
+
+
+def como_mostrado(celula):
+    """A cell's value as its format ("0", "0.00", "#,##0.000") shows it to a Brazilian."""
+    valor = celula.value
+    if not isinstance(valor, (int, float)) or isinstance(valor, bool):
+        return numero_ou_texto(valor)
+    formato = celula.number_format
+    milhares = "," if formato.startswith("#,##") else ""
+    texto = f"{valor:{milhares}.{len(formato.partition('.')[2])}f}"
+    return texto.translate(str.maketrans(",.", ".,"))
+
+
+def paginas_impressas(arquivo):
+    import openpyxl
+
+    for planilha in openpyxl.load_workbook(arquivo).worksheets:
+        repetidas = []
+        if planilha.print_title_rows:
+            primeira, ultima = (int(r.strip("$")) for r in planilha.print_title_rows.split(":"))
+            repetidas = list(planilha.iter_rows(min_row=primeira, max_row=ultima))
+        quebras = {quebra.id for quebra in planilha.row_breaks.brk}
+        for numero, registro in enumerate(planilha.iter_rows(), 1):
+            print(linha(como_mostrado(celula) for celula in registro))
+            if numero in quebras:
+                print("\f")
+                for repetida in repetidas:
+                    print(linha(como_mostrado(celula) for celula in repetida))
+        print("\f")
 
 
 class LeitorHtml(html.parser.HTMLParser):
@@ -56,6 +88,8 @@ if formato == "csv":
 elif formato == "html":
     with open(arquivo, encoding="utf-8") as entrada:
         LeitorHtml().feed(entrada.read())
+elif formato == "paginas":
+    paginas_impressas(arquivo)
 else:
     import openpyxl
 

@@ -1,159 +1,155 @@
+#include "tests/support/PaginasImpressas.h"
+#include "tests/support/Poppler.h"
 #include "tests/support/QtGTest.h"
+#include "viewer/paginas/PaginacaoRelatorio.h"
+#include "viewer/saida/SaidaPaginada.h"
 #include "viewer/saida/SaidaXlsx.h"
 
 #include <gtest/gtest.h>
 
 #include <QProcess>
 #include <QTemporaryDir>
-#include <ostream>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
-// A report of groups of lines, each with its total, then the overall total, in a workbook whose
-// sheets hold 8 rows: the first sheet has a title, one header line, a blank row and the column
-// titles above 4 rows of the report; each further sheet opens with the column titles, frozen,
-// above 7. Line i has code i, "Produto i" and the quantity i + 0,5.
-struct Continuacao {
-  const char* nome;
-  std::vector<int> grupos;  // how many lines each group has
-  // Per sheet, its rows as openpyxl reads them (blank rows left out), then cells that the sheet
-  // must hold as the standard library's XML reader finds them.
-  std::vector<std::vector<const char*>> linhas;
-  std::vector<std::vector<const char*>> celulas;
-};
-void PrintTo(const Continuacao& caso, std::ostream* os) {
-  *os << caso.nome;
-}
+const TCabecalhoRelatorio kCabecalho{"Posição de Estoque", {"Empresa: 1", "Fornecedor: Todos"}};
+const QList<TColunaDefinicao> kColunas = {
+    {"pro", "Código", 10, TAlinhamento::Direita, TFormatoColuna::Inteiro, 0, false},
+    {"des", "Descrição", 30, TAlinhamento::Esquerda, TFormatoColuna::Texto, 0, false},
+    {"qtd", "Quantidade", 12, TAlinhamento::Direita, TFormatoColuna::Decimal, 3, true}};
+const QString kTitulos = QStringLiteral("Código Descrição Quantidade");
 
-// What a reader finds on the workbook's sheet of that number, one line per item.
-QStringList Ler(const QStringList& argumentos) {
+// The cells of the workbook's sheet of that number as ler_xlsx.py reads them, one a line.
+QStringList Celulas(const QString& arquivo, int numero) {
   QProcess leitor;
-  leitor.start("/usr/bin/python3", argumentos);
+  leitor.start("/usr/bin/python3",
+               {QStringLiteral(TREVALIS_SOURCE_DIR "/tests/support/ler_xlsx.py"), arquivo,
+                QString::number(numero)});
   EXPECT_TRUE(leitor.waitForFinished(30000));
   EXPECT_EQ(leitor.exitCode(), 0) << leitor.readAllStandardError().toStdString();
   return QString::fromUtf8(leitor.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }
-QStringList Celulas(const QString& arquivo, int numero) {
-  return Ler({QStringLiteral(TREVALIS_SOURCE_DIR "/tests/support/ler_xlsx.py"), arquivo,
-              QString::number(numero)});
-}
-QStringList Linhas(const QString& arquivo, int numero) {
-  return Ler({QStringLiteral(TREVALIS_SOURCE_DIR "/tests/support/ler_linhas.py"), "xlsx", arquivo,
-              QString::number(numero)});
+
+// A report fed by hand: a group a supplier ("Fornecedor: 10", "Fornecedor: 20" ...) of that many
+// lines, each with its total, then the overall total, every total with `nota` under it. Line i
+// has code i, the description `descricao(i)` and the quantity i,5.
+void Alimentar(TSaidaRelatorio& saida, const std::vector<int>& grupos,
+               const std::function<std::string(int)>& descricao, const QString& nota) {
+  saida.Iniciar(kCabecalho, kColunas);
+  TDecimalExato geral(3);
+  int linha = 0;
+  for (size_t grupo = 0; grupo < grupos.size(); ++grupo) {
+    saida.Grupo(QStringLiteral("Fornecedor: %1").arg((grupo + 1) * 10));
+    TDecimalExato soma(3);
+    for (int i = 0; i < grupos[grupo]; ++i) {
+      const std::string codigo = std::to_string(++linha), texto = descricao(linha),
+                        quantidade = codigo + ".5";
+      const TCelula celulas[] = {{codigo}, {texto}, {quantidade}};
+      saida.Linha(celulas);
+      ASSERT_TRUE(soma.Somar(*TDecimalExato::Ler(quantidade, 3)));
+    }
+    const TDecimalExato somas[] = {TDecimalExato(), TDecimalExato(), soma};
+    saida.Total("Total do fornecedor", somas, nota);
+    ASSERT_TRUE(geral.Somar(soma));
+  }
+  const TDecimalExato somas[] = {TDecimalExato(), TDecimalExato(), geral};
+  saida.Total("Total geral", somas, nota);
+  saida.Concluir();
 }
 
-class SaidaXlsxContinuacaoTest : public ::testing::TestWithParam<Continuacao> {};
+std::string Produto(int linha) {
+  return "Produto " + std::to_string(linha);
+}
 
-TEST_P(SaidaXlsxContinuacaoTest, ALongReportGoesOnInSheetsThatOpenWithTitlesAndOpenGroups) {
+// The report in a workbook whose sheets hold `paginasPorPlanilha` pages, and in a PDF.
+struct Impresso {
+  QString planilha;
+  QString pdf;
+};
+Impresso Imprimir(const QTemporaryDir& pasta, int paginasPorPlanilha,
+                  const std::vector<int>& grupos, const std::function<std::string(int)>& descricao,
+                  const QString& nota) {
+  const Impresso impresso{pasta.filePath("relatorio.xlsx"), pasta.filePath("relatorio.pdf")};
+  TSaidaXlsx planilha(impresso.planilha, paginasPorPlanilha);
+  Alimentar(planilha, grupos, descricao, nota);
+  Alimentar(*CriarSaidaPdf(impresso.pdf), grupos, descricao, nota);
+  return impresso;
+}
+
+// Page by page, what follows the column titles.
+QList<QStringList> Inicios(const QList<QStringList>& paginas) {
+  QList<QStringList> inicios;
+  for (const QStringList& pagina : paginas) {
+    inicios.append(pagina.mid(pagina.indexOf(kTitulos) + 1));
+  }
+  return inicios;
+}
+
+// Printed, the workbook has the PDF's pages: page N holds the lines of page N, as LibreOffice
+// prints it and as its manual page breaks cut it, whatever falls at a page's foot (a heading, a
+// total and its note), across sheets of two pages, its footer numbering the pages as the PDF's.
+// Its rows stay the report's: only a sheet's first row opens with the groups that go on there.
+TEST(SaidaXlsxTest, PrintsThePdfsPagesAcrossItsSheets) {
+  const int c = TPaginacaoRelatorio::LinhasPorPagina(kCabecalho, kColunas);
+  ASSERT_GT(c, 30);
+  // A heading and its total and note take a line each. Page 1 holds the first group's heading
+  // and lines; page 2 its last 6 lines, total and note, and the second group to a line short of
+  // its foot, which the third's heading and first line would not fit; the third fills pages 3 and
+  // 4 and goes on on page 5, whose last line is where the fourth group's total and note would go,
+  // so both go on to page 6, with the overall total.
+  const std::vector<int> grupos = {c + 5, c - 13, 2 * c, c - 7};
   const QTemporaryDir pasta;
-  const QString arquivo = pasta.filePath("relatorio.xlsx");
-  {
-    TSaidaXlsx saida(arquivo, 8);
-    saida.Iniciar(
-        {"Posição de Estoque", {"Empresa: 1"}},
-        {{"pro", "Código", 10, TAlinhamento::Direita, TFormatoColuna::Inteiro, 0, false},
-         {"des", "Descrição", 30, TAlinhamento::Esquerda, TFormatoColuna::Texto, 0, false},
-         {"qtd", "Quantidade", 12, TAlinhamento::Direita, TFormatoColuna::Decimal, 3, true}});
-    TDecimalExato geral(3);
-    int linha = 0;
-    for (size_t grupo = 0; grupo < GetParam().grupos.size(); ++grupo) {
-      saida.Grupo(QStringLiteral("Fornecedor: %1").arg((grupo + 1) * 10));
-      TDecimalExato soma(3);
-      for (int i = 0; i < GetParam().grupos[grupo]; ++i) {
-        const std::string codigo = std::to_string(++linha), descricao = "Produto " + codigo,
-                          quantidade = codigo + ".5";
-        const TCelula celulas[] = {{codigo}, {descricao}, {quantidade}};
-        saida.Linha(celulas);
-        ASSERT_TRUE(soma.Somar(*TDecimalExato::Ler(quantidade, 3)));
-      }
-      const TDecimalExato somas[] = {TDecimalExato(), TDecimalExato(), soma};
-      saida.Total("Total do fornecedor", somas, QString());
-      ASSERT_TRUE(geral.Somar(soma));
-    }
-    const TDecimalExato somas[] = {TDecimalExato(), TDecimalExato(), geral};
-    saida.Total("Total geral", somas, QString());
-    saida.Concluir();
-  }
-  const int total = int(GetParam().linhas.size());
-  for (int numero = 1; numero <= total; ++numero) {
-    QStringList esperadas;
-    for (const char* linha : GetParam().linhas[size_t(numero - 1)]) {
-      esperadas.append(QString::fromUtf8(linha));
-    }
-    EXPECT_EQ(Linhas(arquivo, numero), esperadas) << "sheet " << numero;
-    const QStringList celulas = Celulas(arquivo, numero);
-    EXPECT_TRUE(celulas.contains(QStringLiteral("sheets %1").arg(total)));
-    std::vector<const char*> esperadasCelulas = GetParam().celulas[size_t(numero - 1)];
-    if (numero > 1) {
-      esperadasCelulas.insert(
-          esperadasCelulas.end(),
-          {"pane A2 frozen", "col 1-1 10.7109375", "col 2-2 30.7109375", "col 3-3 12.7109375",
-           "A1\ts\tCódigo", "B1\ts\tDescrição", "C1\ts\tQuantidade"});
-    }
-    for (const char* esperada : esperadasCelulas) {
-      EXPECT_TRUE(celulas.contains(QString::fromUtf8(esperada)))
-          << "sheet " << numero << ": " << esperada << "\n"
-          << celulas.join('\n').toStdString();
+  const Impresso impresso =
+      Imprimir(pasta, 2, grupos, Produto, "Fora do total: 1 valor não numérico em Quantidade");
+
+  const QList<QStringList> pdf = PaginasDoPdf(impresso.pdf);
+  ASSERT_EQ(pdf.size(), 6);
+  const QList<QStringList> inicioPdf = Inicios(pdf);
+  EXPECT_EQ(inicioPdf[2].front(), "Fornecedor: 30");
+  EXPECT_EQ(inicioPdf[4].front(), "Fornecedor: 30 (continuação)");
+  EXPECT_EQ(inicioPdf[5].front(), "Fornecedor: 40 (continuação)");
+  EXPECT_TRUE(inicioPdf[5][1].startsWith("Total do fornecedor ")) << inicioPdf[5][1].toStdString();
+
+  const QList<QStringList> cortadas = PaginasDaPlanilha(impresso.planilha);
+  CompararPaginas(Corpos(cortadas, kTitulos), Corpos(pdf, kTitulos));
+  // Sheets of pages 1-2, 3-4, 5-6: the third opens with the group that goes on there, as page 5
+  // does; page 6 with the total, after the sheet's break.
+  ASSERT_EQ(cortadas.size(), 6);
+  EXPECT_EQ(Inicios(cortadas)[4].front(), "Fornecedor: 30 (continuação)");
+  EXPECT_EQ(Inicios(cortadas)[5].front(), inicioPdf[5][1]);
+  for (int numero = 2; numero <= 3; ++numero) {
+    const QStringList celulas = Celulas(impresso.planilha, numero);
+    for (const QString& esperada :
+         {QStringLiteral("sheets 3"), QStringLiteral("sheet Relatório (%1)").arg(numero),
+          QStringLiteral("pane A2 frozen"), QStringLiteral("A1\ts\tCódigo")}) {
+      EXPECT_TRUE(celulas.contains(esperada)) << numero << ": " << esperada.toStdString();
     }
   }
+
+  const QList<QStringList> impressas =
+      PaginasDoPdf(ImpressaoDoLibreOffice(impresso.planilha, pasta.path()));
+  CompararPaginas(Corpos(impressas, kTitulos), Corpos(pdf, kTitulos));
+  EXPECT_EQ(Rodapes(impressas), Rodapes(pdf));
 }
 
-#define TRV_INICIO "Posição de Estoque", "Empresa: 1", "Código Descrição Quantidade"
-#define TRV_TITULOS "Código Descrição Quantidade"
-
-INSTANTIATE_TEST_SUITE_P(
-    Casos, SaidaXlsxContinuacaoTest,
-    ::testing::Values(
-        // The overall total on the first sheet's last row: no second sheet.
-        Continuacao{"CabeNaPrimeira",
-                    {1},
-                    {{TRV_INICIO, "Fornecedor: 10", "1 Produto 1 1.5", "Total do fornecedor 1.5",
-                      "Total geral 1.5"}},
-                    {{"sheet Relatório", "pane A5 frozen", "A1\ts\tPosição de Estoque",
-                      "A4\ts\tCódigo", "A5\ts\tFornecedor: 10", "A6\tn\t1", "B6\ts\tProduto 1",
-                      "A8\ts\tTotal geral", "C8\tn\t1.5"}}},
-        // The group closed on the first sheet: the second names none.
-        Continuacao{"OTotalGeralNaSegunda",
-                    {2},
-                    {{TRV_INICIO, "Fornecedor: 10", "1 Produto 1 1.5", "2 Produto 2 2.5",
-                      "Total do fornecedor 4"},
-                     {TRV_TITULOS, "Total geral 4"}},
-                    {{"sheet Relatório", "C8\tn\t4"},
-                     {"sheet Relatório (2)", "A2\ts\tTotal geral", "C2\tn\t4"}}},
-        // The group's total on the next sheet, under its heading marked as going on.
-        Continuacao{"OTotalDoGrupoNaSegunda",
-                    {3},
-                    {{TRV_INICIO, "Fornecedor: 10", "1 Produto 1 1.5", "2 Produto 2 2.5",
-                      "3 Produto 3 3.5"},
-                     {TRV_TITULOS, "Fornecedor: 10 (continuação)", "Total do fornecedor 7.5",
-                      "Total geral 7.5"}},
-                    {{"sheet Relatório", "A8\tn\t3"},
-                     {"sheet Relatório (2)", "A2\ts\tFornecedor: 10 (continuação)",
-                      "A3\ts\tTotal do fornecedor", "C3\tn\t7.5"}}},
-        Continuacao{
-            "TresPlanilhas",
-            {10},
-            {{TRV_INICIO, "Fornecedor: 10", "1 Produto 1 1.5", "2 Produto 2 2.5",
-              "3 Produto 3 3.5"},
-             {TRV_TITULOS, "Fornecedor: 10 (continuação)", "4 Produto 4 4.5", "5 Produto 5 5.5",
-              "6 Produto 6 6.5", "7 Produto 7 7.5", "8 Produto 8 8.5", "9 Produto 9 9.5"},
-             {TRV_TITULOS, "Fornecedor: 10 (continuação)", "10 Produto 10 10.5",
-              "Total do fornecedor 60", "Total geral 60"}},
-            {{"sheet Relatório", "A8\tn\t3"},
-             {"sheet Relatório (2)", "A3\tn\t4", "B3\ts\tProduto 4", "A8\tn\t9"},
-             {"sheet Relatório (3)", "A3\tn\t10", "A5\ts\tTotal geral", "C5\tn\t60"}}},
-        // A heading that would take the sheet's last row goes to the next with its first line.
-        Continuacao{"UmTituloNuncaFechaAPlanilha",
-                    {1, 1},
-                    {{TRV_INICIO, "Fornecedor: 10", "1 Produto 1 1.5", "Total do fornecedor 1.5"},
-                     {TRV_TITULOS, "Fornecedor: 20", "2 Produto 2 2.5", "Total do fornecedor 2.5",
-                      "Total geral 4"}},
-                    {{"sheet Relatório", "A7\ts\tTotal do fornecedor"},
-                     {"sheet Relatório (2)", "A2\ts\tFornecedor: 20", "A3\tn\t2"}}}),
-    [](const ::testing::TestParamInfo<Continuacao>& info) { return info.param.nome; });
-#undef TRV_INICIO
-#undef TRV_TITULOS
+// A text cut to what a cell holds takes a row of the workbook's own below its line, which the PDF
+// has not: a page with many still prints on one sheet of paper.
+TEST(SaidaXlsxTest, APageWithRowsOfItsOwnStillPrintsWhole) {
+  const int c = TPaginacaoRelatorio::LinhasPorPagina(kCabecalho, kColunas);
+  const std::string longo(40000, 'b');
+  const QTemporaryDir pasta;
+  // Page 2 with ten texts cut, among the lines of one group.
+  const Impresso impresso = Imprimir(
+      pasta, TSaidaXlsx::kPaginasPorPlanilha, {2 * c},
+      [&](int linha) { return linha > c && linha <= c + 10 ? longo : Produto(linha); }, QString());
+  const int paginas = int(PaginasDoPdf(impresso.pdf).size());
+  ASSERT_EQ(paginas, 3);
+  EXPECT_EQ(PaginasDaPlanilha(impresso.planilha).size(), paginas);
+  EXPECT_EQ(Rodapes(PaginasDoPdf(ImpressaoDoLibreOffice(impresso.planilha, pasta.path()))),
+            Rodapes(PaginasDoPdf(impresso.pdf)));
+}
 }  // namespace
 
 namespace {

@@ -6,6 +6,7 @@
 #include "tests/support/Banco.h"
 #include "tests/support/CasaTemporaria.h"
 #include "tests/support/Modal.h"
+#include "tests/support/PaginasImpressas.h"
 #include "tests/support/PgBouncer.h"
 #include "tests/support/Poppler.h"
 #include "tests/support/QtGTest.h"
@@ -29,7 +30,6 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -343,9 +343,10 @@ TEST_F(VisualizadorTest, WorkbookHasTypedCellsFrozenTitlesAndWidths) {
 }
 
 // A workbook prints as the PDF does: each sheet on A4, turned as the PDF's pages are, every column
-// across the page's width, as many pages down as it takes, the column titles on top of each and
-// "Página N de M" at its foot; no number shows as "###", the total of 2.234.567.890.123,457
-// included. Read back by openpyxl, then printed by LibreOffice where it is installed.
+// across the page's width, the column titles on top of each page and "Página N de M" at its foot,
+// its pages the PDF's (at a scale, never fitted to pages, which would make a spreadsheet ignore
+// the page breaks); no number shows as "###", the total of 2.234.567.890.123,457 included. Read
+// back by openpyxl, then printed by LibreOffice.
 struct CasoImpressao {
   const char* relatorio;
   QStringList esperadas;  // lines of ler_impressao.py
@@ -363,12 +364,6 @@ class ImpressaoXlsxTest : public VisualizadorTest,
     EXPECT_EQ(execucao.codigo, 0) << execucao.erro.toStdString();
     return execucao.saida.trimmed();
   }
-  static int Paginas(const QString& pdf) {
-    return QRegularExpression("Pages: +(\\d+)")
-        .match(Poppler("pdfinfo", {pdf}))
-        .captured(1)
-        .toInt();
-  }
 };
 
 TEST_P(ImpressaoXlsxTest, EverySheetPrintsLikeThePdf) {
@@ -380,39 +375,28 @@ TEST_P(ImpressaoXlsxTest, EverySheetPrintsLikeThePdf) {
   ASSERT_EQ(leitor.exitCode(), 0) << leitor.readAllStandardError().toStdString();
   const QStringList lidas = QString::fromUtf8(leitor.readAllStandardOutput()).split(u'\n');
   for (const QString& esperada :
-       QStringList{"paper 9", "fit 1 0", "titles $4:$4", "footer Página &P de &N"} +
-           GetParam().esperadas) {
+       QStringList{"paper 9", "titles $4:$4", "footer Página &P de &N"} + GetParam().esperadas) {
     EXPECT_TRUE(lidas.contains(esperada)) << esperada.toStdString() << "\n"
                                           << lidas.join(u'\n').toStdString();
   }
+  EXPECT_TRUE(lidas.filter(QRegularExpression("^fit ")).isEmpty())
+      << lidas.join(u'\n').toStdString();
 
-  const QString soffice = QStandardPaths::findExecutable("soffice");
-  if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
   const QTemporaryDir impressa;
-  QProcess conversao;
-  QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-  // The reader's separators are a Brazilian's.
-  ambiente.insert("LC_ALL", "pt_BR.UTF-8");
-  conversao.setProcessEnvironment(ambiente);
-  conversao.start(soffice,
-                  {"--headless", "-env:UserInstallation=file://" + impressa.filePath("perfil"),
-                   "--convert-to", "pdf", "--outdir", impressa.path(), planilha});
-  ASSERT_TRUE(conversao.waitForFinished(120000));
-  const QString pdf = impressa.filePath(QFileInfo(planilha).completeBaseName() + ".pdf");
-  ASSERT_TRUE(QFileInfo::exists(pdf)) << conversao.readAllStandardError().toStdString();
-  const int paginas = Paginas(pdf);
+  const QList<QStringList> paginas =
+      PaginasDoPdf(ImpressaoDoLibreOffice(planilha, impressa.path()));
   // The issue this guards against: columns split across pages, many times the PDF's pages.
-  EXPECT_LE(paginas, Paginas(Arquivo("PDF")) * 3 / 2 + 1);
-  for (int pagina = 1; pagina <= paginas; ++pagina) {
-    const QString texto = Poppler("pdftotext", {"-layout", "-f", QString::number(pagina), "-l",
-                                                QString::number(pagina), pdf, "-"});
-    EXPECT_TRUE(texto.contains(QRegularExpression("Código +Descrição|Número +Texto")))
-        << "page " << pagina << ":\n"
+  EXPECT_EQ(paginas.size(), PaginasDoPdf(Arquivo("PDF")).size());
+  for (qsizetype i = 0; i < paginas.size(); ++i) {
+    const QString texto = paginas[i].join(u'\n');
+    EXPECT_TRUE(texto.contains(QRegularExpression("Código Descrição|Número Texto")))
+        << "page " << i + 1 << ":\n"
         << texto.toStdString();
-    EXPECT_TRUE(texto.contains(QStringLiteral("Página %1 de %2").arg(pagina).arg(paginas)))
-        << "page " << pagina << ":\n"
+    EXPECT_TRUE(
+        paginas[i].contains(QStringLiteral("Página %1 de %2").arg(i + 1).arg(paginas.size())))
+        << "page " << i + 1 << ":\n"
         << texto.toStdString();
-    EXPECT_FALSE(texto.contains("###")) << "page " << pagina << ":\n" << texto.toStdString();
+    EXPECT_FALSE(texto.contains("###")) << "page " << i + 1 << ":\n" << texto.toStdString();
   }
 }
 
@@ -1125,14 +1109,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.formato); });
 
 // A whole number's column holding fractions shows them as the server sent them, and sums them,
-// in every format.
+// in every format; its total in the column's format, as its lines: no thousands points.
 class InteiroComFracaoTest : public VisualizadorTest,
                              public ::testing::WithParamInterface<CasoFormato> {
  protected:
   // The workbook as LibreOffice shows it, in its CSV of the cells as shown (its locale without
-  // ours: points for decimals); empty when LibreOffice is not installed.
+  // ours: points for decimals).
   QStringList ComoLibreOfficeMostra(const QString& planilha) {
-    if (QStandardPaths::findExecutable("soffice").isEmpty()) return {};
     const QTemporaryDir saida;
     QProcess soffice;
     soffice.setProcessEnvironment(AmbienteSemTela());
@@ -1151,32 +1134,74 @@ TEST_P(InteiroComFracaoTest, ShownAndSummedWithTheirDecimals) {
   const Execucao execucao = Rodar({"Zelmora", Relatorio("teste_inteiro_fracao"), formato, "N"});
   ASSERT_EQ(execucao.codigo, 0) << execucao.erro.toStdString();
   const QString arquivo = execucao.saida.trimmed();
-  EXPECT_TRUE(NaOrdem(LinhasLidas(formato, arquivo), GetParam().linhas));
+  EXPECT_TRUE(NaOrdem(LinhasLidas(formato, arquivo), GetParam().linhas))
+      << LinhasLidas(formato, arquivo).join(u'\n').toStdString();
   if (formato != "XLS") return;
   const QStringList mostradas = ComoLibreOfficeMostra(arquivo);
-  if (mostradas.isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
-  for (const char* esperada : {"2,Feijão,2.5", "3,Café,1234.25", "Total geral,,1248.75"}) {
+  for (const char* esperada :
+       {"2,Feijão,2.5", "3,Café,1234567.5", "4,Sal,6.875", "Total geral,,1234588.875"}) {
     EXPECT_TRUE(mostradas.contains(QString::fromUtf8(esperada)))
         << esperada << "\n"
         << mostradas.join(u'\n').toStdString();
   }
 }
 
+const QStringList kInteiroComFracao = {"1 Arroz 12", "2 Feijão 2,5", "3 Café 1234567,5",
+                                       "4 Sal 6,875", "Total geral 1234588,875"};
+
 INSTANTIATE_TEST_SUITE_P(
     Formatos, InteiroComFracaoTest,
-    ::testing::Values(
-        CasoFormato{"TXT",
-                    {"1 Arroz 12", "2 Feijão 2,5", "3 Café 1234,25", "Total geral 1.248,75"}},
-        CasoFormato{"PDF",
-                    {"1 Arroz 12", "2 Feijão 2,5", "3 Café 1234,25", "Total geral 1.248,75"}},
-        CasoFormato{"HTML",
-                    {"1 Arroz 12", "2 Feijão 2,5", "3 Café 1234,25", "Total geral 1.248,75"}},
-        CasoFormato{"DOCX",
-                    {"1 Arroz 12", "2 Feijão 2,5", "3 Café 1234,25", "Total geral 1.248,75"}},
-        CasoFormato{"CSV", {"1 Arroz 12", "2 Feijão 2,5", "3 Café 1234,25", "Total geral 1248,75"}},
-        CasoFormato{"XLS",
-                    {"1 Arroz 12", "2 Feijão 2.5", "3 Café 1234.25", "Total geral 1248.75"}}),
+    ::testing::Values(CasoFormato{"TXT", kInteiroComFracao}, CasoFormato{"PDF", kInteiroComFracao},
+                      CasoFormato{"HTML", kInteiroComFracao},
+                      CasoFormato{"DOCX", kInteiroComFracao}, CasoFormato{"CSV", kInteiroComFracao},
+                      CasoFormato{"XLS",
+                                  {"1 Arroz 12", "2 Feijão 2.5", "3 Café 1234567.5", "4 Sal 6.875",
+                                   "Total geral 1234588.875"}}),
     [](const auto& info) { return std::string(info.param.formato); });
+
+// Printed, the stock report's workbook has its PDF's pages on the demo database, whatever the
+// grouping: LibreOffice prints as many, page N holding the lines of the PDF's page N and its
+// footer; a page of the PDF that starts inside a group repeats the group's heading, the
+// workbook's rows do not.
+struct CasoImpressa {
+  const char* nome;
+  int agrupamento;
+  const char* titulos;  // the column titles' line
+};
+void PrintTo(const CasoImpressa& caso, std::ostream* os) {
+  *os << caso.nome;
+}
+
+class PlanilhaImpressaTest : public VisualizadorTest,
+                             public ::testing::WithParamInterface<CasoImpressa> {
+ protected:
+  PlanilhaImpressaTest() { fBanco = banco::Banco(); }
+};
+
+TEST_P(PlanilhaImpressaTest, PrintsThePdfsPages) {
+  const QStringList pecas = {"P_DTDE=2099-12-31",
+                             QStringLiteral("P_AGRUP=%1").arg(GetParam().agrupamento)};
+  const Execucao pdf = Estoque("PDF", pecas);
+  ASSERT_EQ(pdf.codigo, 0) << pdf.erro.toStdString();
+  const Execucao planilha = Estoque("XLS", pecas);
+  ASSERT_EQ(planilha.codigo, 0) << planilha.erro.toStdString();
+  const QList<QStringList> paginas = PaginasDoPdf(pdf.saida.trimmed());
+  ASSERT_GT(paginas.size(), 30);
+  const QString titulos = QString::fromUtf8(GetParam().titulos);
+  const QTemporaryDir pasta;
+  const QList<QStringList> impressas =
+      PaginasDoPdf(ImpressaoDoLibreOffice(planilha.saida.trimmed(), pasta.path()));
+  CompararPaginas(Corpos(impressas, titulos), Corpos(paginas, titulos));
+  EXPECT_EQ(Rodapes(impressas), Rodapes(paginas));
+}
+
+INSTANTIATE_TEST_SUITE_P(Agrupamentos, PlanilhaImpressaTest,
+                         ::testing::Values(CasoImpressa{"geral", 0, "Código Descrição Quantidade"},
+                                           CasoImpressa{"por_fornecedor", 1,
+                                                        "Código Descrição Quantidade"},
+                                           CasoImpressa{"por_produto_e_empresa", 2,
+                                                        "Empresa Nome da empresa Quantidade"}),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 // A text cut to its TXT column loses whole characters only, and every column keeps its place:
 // an emoji or a letter with a combining accent counts as one character.

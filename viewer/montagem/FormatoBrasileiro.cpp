@@ -21,6 +21,10 @@ QString Numero(const TDecimalExato& valor, bool milhares) {
   return texto;
 }
 
+QString NumeroNaColuna(const TColunaDefinicao& coluna, const TDecimalExato& valor, bool milhares) {
+  return Numero(valor, milhares && coluna.formato == TFormatoColuna::Decimal);
+}
+
 std::optional<TDecimalExato> Valor(const TColunaDefinicao& coluna, std::string_view texto) {
   switch (coluna.formato) {
     case TFormatoColuna::Texto:
@@ -36,7 +40,7 @@ std::optional<TDecimalExato> Valor(const TColunaDefinicao& coluna, std::string_v
 QString Celula(const TColunaDefinicao& coluna, const TCelula& celula, bool milhares) {
   if (celula.nula) return QString();
   if (const auto valor = Valor(coluna, celula.texto)) {
-    return Numero(*valor, milhares && coluna.formato == TFormatoColuna::Decimal);
+    return NumeroNaColuna(coluna, *valor, milhares);
   }
   return QString::fromUtf8(celula.texto.data(), qsizetype(celula.texto.size()));
 }

@@ -22,6 +22,14 @@ Qt::Alignment AlinhamentoDe(const TColunaDefinicao& coluna) {
 TPaginacaoRelatorio::TPaginacaoRelatorio(std::function<void(const TPagina&)> paginaPronta)
     : fPaginaPronta(std::move(paginaPronta)) {}
 
+int TPaginacaoRelatorio::LinhasPorPagina(const TCabecalhoRelatorio& cabecalho,
+                                         const QList<TColunaDefinicao>& colunas) {
+  // The pages' top as the layout makes it: nothing is delivered before the first piece.
+  TPaginacaoRelatorio paginacao([](const TPagina&) {});
+  paginacao.Iniciar(cabecalho, colunas);
+  return paginacao.fQuebra.LinhasPorPagina();
+}
+
 void TPaginacaoRelatorio::Iniciar(const TCabecalhoRelatorio& cabecalho,
                                   const QList<TColunaDefinicao>& colunas) {
   fColunas = colunas;
@@ -60,25 +68,34 @@ void TPaginacaoRelatorio::Iniciar(const TCabecalhoRelatorio& cabecalho,
   fInicioCorpo = fY;
   fPagina.rodape =
       QRectF(kMargem, fPagina.tamanho.height() - kMargem - fAlturaLinha, util, fAlturaLinha);
-  fFimCorpo = fPagina.rodape.top() - fAlturaLinha / 2;
+  const qreal fimCorpo = fPagina.rodape.top() - fAlturaLinha / 2;
+  fQuebra = TQuebraPaginas(int((fimCorpo - fInicioCorpo) / fAlturaLinha));
   NovaPagina();
 }
 
 void TPaginacaoRelatorio::NovaPagina() {
-  ++fPagina.numero;
+  fPagina.numero = fQuebra.Pagina();
   fPagina.itens = fTopo;
-  fY = fInicioCorpo;
 }
 
 void TPaginacaoRelatorio::EntregarPagina() {
   fPaginaPronta(fPagina);
 }
 
-void TPaginacaoRelatorio::Reservar(int linhas) {
-  if (fY + linhas * fAlturaLinha <= fFimCorpo || fY == fInicioCorpo) return;
-  EntregarPagina();
-  NovaPagina();
-  for (const QString& titulo : fGrupos.Continuados()) TituloGrupo(titulo);
+void TPaginacaoRelatorio::Ir(const TQuebraPaginas::TLugar& lugar) {
+  if (lugar.novaPagina) {
+    EntregarPagina();
+    NovaPagina();
+    for (qsizetype i = 0; i < lugar.continuados.size(); ++i) {
+      IrParaLinha(int(i));
+      TituloGrupo(lugar.continuados[i]);
+    }
+  }
+  IrParaLinha(lugar.linha);
+}
+
+void TPaginacaoRelatorio::IrParaLinha(int linha) {
+  fY = fInicioCorpo + linha * fAlturaLinha;
 }
 
 void TPaginacaoRelatorio::Texto(qreal x, qreal largura, const QString& texto, TEstiloItem estilo,
@@ -97,18 +114,15 @@ void TPaginacaoRelatorio::Numero(size_t coluna, const QString& numero, TEstiloIt
 void TPaginacaoRelatorio::TituloGrupo(const QString& titulo) {
   Texto(fX.front(), fPagina.tamanho.width() - kMargem - fX.front(), titulo, TEstiloItem::Grupo,
         Qt::AlignLeft);
-  fY += fAlturaLinha;
 }
 
 void TPaginacaoRelatorio::Grupo(const QString& titulo) {
-  // The heading and at least its first line.
-  Reservar(2);
+  Ir(fQuebra.Grupo(titulo));
   TituloGrupo(titulo);
-  fGrupos.Abrir(titulo);
 }
 
 void TPaginacaoRelatorio::Linha(std::span<const TCelula> celulas) {
-  Reservar(1);
+  Ir(fQuebra.Linha());
   for (size_t i = 0; i < celulas.size(); ++i) {
     const TColunaDefinicao& coluna = fColunas[qsizetype(i)];
     const QString valor = formato::Celula(coluna, celulas[i], true);
@@ -118,13 +132,11 @@ void TPaginacaoRelatorio::Linha(std::span<const TCelula> celulas) {
       Numero(i, valor, TEstiloItem::Linha);
     }
   }
-  fY += fAlturaLinha;
 }
 
 void TPaginacaoRelatorio::Total(const QString& rotulo, std::span<const TDecimalExato> somas,
                                 const QString& nota) {
-  // The note stays with its total.
-  Reservar(nota.isEmpty() ? 1 : 2);
+  Ir(fQuebra.Total(!nota.isEmpty()));
   DisporTotal(
       fColunas, somas,
       [&](qsizetype colunas) {
@@ -133,19 +145,18 @@ void TPaginacaoRelatorio::Total(const QString& rotulo, std::span<const TDecimalE
               TEstiloItem::Total, Qt::AlignLeft);
       },
       [&](size_t i, const TDecimalExato* soma) {
-        if (soma) Numero(i, formato::Numero(*soma, true), TEstiloItem::Total);
+        if (soma) {
+          Numero(i, formato::NumeroNaColuna(fColunas[qsizetype(i)], *soma, true),
+                 TEstiloItem::Total);
+        }
       });
-  fY += fAlturaLinha;
   if (!nota.isEmpty()) Aviso(nota);
-  // Until here a new page named the group: a total on a page of its own still says whose it is.
-  fGrupos.Fechar();
 }
 
 void TPaginacaoRelatorio::Aviso(const QString& texto) {
-  Reservar(1);
+  Ir(fQuebra.Aviso());
   Texto(fX.front(), fPagina.tamanho.width() - kMargem - fX.front(), texto, TEstiloItem::Linha,
         Qt::AlignLeft);
-  fY += fAlturaLinha;
 }
 
 void TPaginacaoRelatorio::Concluir() {

@@ -2,6 +2,7 @@
 
 #include "viewer/montagem/SaidaRelatorio.h"
 #include "viewer/paginas/ModeloPagina.h"
+#include "viewer/paginas/QuebraPaginas.h"
 
 #include <functional>
 #include <optional>
@@ -13,11 +14,14 @@
 // columns share the whole printable width in proportion to what their characters need; on every
 // page the header and the column titles; numbers on the right and always whole (one wider than
 // its column is left to the painter to condense), texts on one line and cut with an ellipsis
-// only beyond their column; a group heading never alone at the foot of a page, and a page that
-// starts inside groups opens with their headings marked as going on.
+// only beyond their column; the pages break as TQuebraPaginas says.
 class TPaginacaoRelatorio : public TSaidaRelatorio {
  public:
   explicit TPaginacaoRelatorio(std::function<void(const TPagina&)> paginaPronta);
+
+  // How many lines the body of each page of such a report holds.
+  static int LinhasPorPagina(const TCabecalhoRelatorio& cabecalho,
+                             const QList<TColunaDefinicao>& colunas);
 
   void Iniciar(const TCabecalhoRelatorio& cabecalho,
                const QList<TColunaDefinicao>& colunas) override;
@@ -30,9 +34,11 @@ class TPaginacaoRelatorio : public TSaidaRelatorio {
 
  private:
   void NovaPagina();
-  // Makes room for `linhas` body lines, starting a new page when they do not fit.
-  void Reservar(int linhas);
-  // A group heading on the current line; what follows goes below it.
+  // To the body's line where the next piece goes, on a new page when it says so, which opens
+  // with the headings it names.
+  void Ir(const TQuebraPaginas::TLugar& lugar);
+  void IrParaLinha(int linha);
+  // A group heading on the current line.
   void TituloGrupo(const QString& titulo);
   // A text cut to its box, on the current line unless `y` says otherwise.
   void Texto(qreal x, qreal largura, const QString& texto, TEstiloItem estilo,
@@ -47,9 +53,8 @@ class TPaginacaoRelatorio : public TSaidaRelatorio {
   std::vector<qreal> fLarguras;
   std::vector<TItemPagina> fTopo;  // the header and column titles of every page
   TPagina fPagina;
-  qreal fY = 0;            // where the next line goes
+  qreal fY = 0;            // where the current line goes
   qreal fInicioCorpo = 0;  // below the column titles
-  qreal fFimCorpo = 0;     // above the footer
   qreal fAlturaLinha = 0;
-  TGruposAbertos fGrupos;
+  TQuebraPaginas fQuebra;
 };

@@ -62,8 +62,9 @@ void TSaidaCsv::Total(const QString& rotulo, std::span<const TDecimalExato> soma
         campos.append(ComoTexto(rotulo));
         for (qsizetype i = 1; i < colunas; ++i) campos.append(QString());
       },
-      [&](size_t, const TDecimalExato* soma) {
-        campos.append(soma ? formato::Numero(*soma, false) : QString());
+      [&](size_t i, const TDecimalExato* soma) {
+        campos.append(soma ? formato::NumeroNaColuna(fColunas[qsizetype(i)], *soma, false)
+                           : QString());
       });
   Registro(campos);
   if (!nota.isEmpty()) Aviso(nota);

@@ -313,8 +313,9 @@ void TSaidaDocx::Total(const QString& rotulo, std::span<const TDecimalExato> som
   DisporTotal(
       fColunas, somas, [&](qsizetype colunas) { Celula(rotulo.toUtf8(), false, true, colunas); },
       [&](size_t i, const TDecimalExato* soma) {
-        Celula(soma ? formato::Numero(*soma, true).toUtf8() : QByteArray(),
-               fColunas[qsizetype(i)].alinhamento == TAlinhamento::Direita, true);
+        const TColunaDefinicao& coluna = fColunas[qsizetype(i)];
+        Celula(soma ? formato::NumeroNaColuna(coluna, *soma, true).toUtf8() : QByteArray(),
+               coluna.alinhamento == TAlinhamento::Direita, true);
       });
   Escrever("</w:tr>");
   if (!nota.isEmpty()) Aviso(nota);

@@ -66,8 +66,9 @@ void TSaidaHtml::Total(const QString& rotulo, std::span<const TDecimalExato> som
         }
       },
       [&](size_t i, const TDecimalExato* soma) {
-        linha += Celula(QStringLiteral("td"), soma ? formato::Numero(*soma, true) : QString(),
-                        fColunas[qsizetype(i)]);
+        const TColunaDefinicao& coluna = fColunas[qsizetype(i)];
+        linha += Celula(QStringLiteral("td"),
+                        soma ? formato::NumeroNaColuna(coluna, *soma, true) : QString(), coluna);
       });
   Escrever(linha + QStringLiteral("</tr>\n"));
   if (!nota.isEmpty()) Aviso(nota);

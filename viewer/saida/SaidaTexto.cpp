@@ -52,8 +52,9 @@ void TSaidaTexto::Total(const QString& rotulo, std::span<const TDecimalExato> so
         linha = formato::NaLargura(formato::UmaLinha(rotulo), largura, false, true);
       },
       [&](size_t i, const TDecimalExato* soma) {
-        linha += u' ' + formato::Ajustado(soma ? formato::Numero(*soma, true) : QString(),
-                                          fColunas[qsizetype(i)]);
+        const TColunaDefinicao& coluna = fColunas[qsizetype(i)];
+        const QString numero = soma ? formato::NumeroNaColuna(coluna, *soma, true) : QString();
+        linha += u' ' + formato::Ajustado(numero, coluna);
       });
   EscreverLinha(linha);
   if (!nota.isEmpty()) Aviso(nota);

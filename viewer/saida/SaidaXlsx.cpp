@@ -4,6 +4,7 @@
 #include "viewer/montagem/FormatoBrasileiro.h"
 #include "viewer/montagem/MontadorRelatorio.h"
 #include "viewer/paginas/ModeloPagina.h"
+#include "viewer/paginas/PaginacaoRelatorio.h"
 #include "viewer/saida/ArquivoGravado.h"
 
 #include <fcntl.h>
@@ -19,12 +20,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <minizip/unzip.h>
 #include <xlsxwriter.h>
 
-static_assert(TSaidaXlsx::kLinhasPorPlanilha == LXW_ROW_MAX);
+static_assert(TSaidaXlsx::kPaginasPorPlanilha == LXW_BREAKS_MAX + 1);
+static_assert(std::is_same_v<lxw_row_t, uint32_t>);
 
 namespace {
 // Excel's format code for a column at its decimals (for a whole number's column, those of a value
@@ -85,6 +88,18 @@ bool MaisDigitosQueUmaPlanilha(const TDecimalExato& numero) {
 
 // The paper's code in a workbook's page set-up.
 constexpr uint8_t kA4 = 9;
+
+// A row's height in points, as the library leaves it, and the title's, whose font is larger (the
+// height a spreadsheet gives that font).
+constexpr double kAlturaLinha = LXW_DEF_ROW_HEIGHT;
+constexpr double kAlturaTitulo = 18.75;
+
+// What a character of a column's width takes on paper at 100 %, at most: a digit of DejaVu Sans at
+// 11 points, in which a spreadsheet shows its default Calibri where neither Calibri nor its metric
+// twin Carlito is installed (Calibri's digit takes 5.25).
+constexpr double kPontosPorCaractere = 7;
+
+constexpr double kPontosPorPolegada = 72;
 
 // Raises Exception with the library's reason when its call failed.
 void Conferir(int erro) {
@@ -202,10 +217,10 @@ lxw_format* Formato(lxw_workbook* pasta, const TColunaDefinicao& coluna, bool ne
 }
 }  // namespace
 
-TSaidaXlsx::TSaidaXlsx(const QString& arquivo, uint32_t linhasPorPlanilha)
+TSaidaXlsx::TSaidaXlsx(const QString& arquivo, int paginasPorPlanilha)
     : fArquivo(arquivo.toUtf8()),
       fPastaTemporaria(QFile::encodeName(QFileInfo(arquivo).absolutePath())),
-      fLinhasPorPlanilha(linhasPorPlanilha) {
+      fPaginasPorPlanilha(paginasPorPlanilha) {
   lxw_workbook_options opcoes{};
   opcoes.constant_memory = LXW_TRUE;
   opcoes.use_zip64 = LXW_TRUE;
@@ -246,6 +261,10 @@ void TSaidaXlsx::NovaPlanilha(const QString& nome) {
     throw Exception(QStringLiteral("Não foi possível acrescentar a planilha %1").arg(nome));
   }
   fCelulas.push_back(0);
+  fLinha = 0;
+  fPaginasNaPlanilha = 1;
+  fAlturaPagina = 0;
+  fMaiorAltura = 0;
 }
 
 bool TSaidaXlsx::Texto(int coluna, QString texto, lxw_format* formato) {
@@ -274,20 +293,30 @@ void TSaidaXlsx::Iniciar(const TCabecalhoRelatorio& cabecalho,
                          const QList<TColunaDefinicao>& colunas) {
   fColunas = colunas;
   fMaiores.assign(size_t(colunas.size()), {});
-  const TFolhaColunas folha = DisporColunas(colunas);
-  fPaisagem = folha.tamanho.width() > folha.tamanho.height();
+  fFolha = DisporColunas(colunas).tamanho;
+  fQuebra = TQuebraPaginas(TPaginacaoRelatorio::LinhasPorPagina(cabecalho, colunas));
   for (const TColunaDefinicao& coluna : colunas) {
     fFormatos.push_back(Formato(fPasta, coluna, false));
     fFormatosTotal.push_back(Formato(fPasta, coluna, true));
   }
+  Conferir(worksheet_set_row(fPlanilha, fLinha, kAlturaTitulo, nullptr));
   Texto(0, cabecalho.titulo, fTitulo);
-  ++fLinha;
+  Avancar(kAlturaTitulo);
   for (const QString& linha : cabecalho.linhas) {
     Texto(0, linha, nullptr);
-    ++fLinha;
+    Avancar();
   }
-  ++fLinha;
+  Avancar();
   Titulos();
+}
+
+void TSaidaXlsx::Avancar(double altura) {
+  ++fLinha;
+  fAlturaPagina += altura;
+}
+
+void TSaidaXlsx::Avancar() {
+  Avancar(kAlturaLinha);
 }
 
 void TSaidaXlsx::Titulos() {
@@ -295,13 +324,16 @@ void TSaidaXlsx::Titulos() {
   // The column titles stay in view while the lines scroll, and head every printed page.
   worksheet_freeze_panes(fPlanilha, fLinha + 1, 0);
   Conferir(worksheet_repeat_rows(fPlanilha, fLinha, fLinha));
-  // Printed as the PDF is: on A4, turned when the columns need it, every column across the
-  // page's width (as many pages down as it takes), the page's number at its foot.
+  // Printed as the PDF is: on A4, turned when the columns need it, with its margins (the
+  // footer's in the bottom one), the page's number at its foot.
   worksheet_set_paper(fPlanilha, kA4);
-  if (fPaisagem) worksheet_set_landscape(fPlanilha);
-  worksheet_fit_to_pages(fPlanilha, 1, 0);
-  Conferir(worksheet_set_footer(fPlanilha, "&CPágina &P de &N"));
-  ++fLinha;
+  if (fFolha.width() > fFolha.height()) worksheet_set_landscape(fPlanilha);
+  const double margem = kMargem / kPontosPorPolegada;
+  worksheet_set_margins(fPlanilha, margem, margem, margem, 2 * margem);
+  lxw_header_footer_options rodape{};
+  rodape.margin = margem;
+  Conferir(worksheet_set_footer_opt(fPlanilha, "&CPágina &P de &N", &rodape));
+  Avancar();
 }
 
 double TSaidaXlsx::Largura(qsizetype coluna) const {
@@ -323,11 +355,30 @@ double TSaidaXlsx::Largura(qsizetype coluna) const {
                   255.0);
 }
 
-void TSaidaXlsx::AjustarLarguras() {
+uint16_t TSaidaXlsx::Escala(double largura) const {
+  const double cabe = std::min((fFolha.width() - 2 * kMargem) / largura,
+                               (fFolha.height() - 3 * kMargem) / fMaiorAltura);
+  // A percent less for the programs' own rounding of widths and heights; a spreadsheet prints
+  // at 10 % to 400 %.
+  return uint16_t(std::clamp(std::floor(99 * cabe), 10.0, 100.0));
+}
+
+void TSaidaXlsx::ConcluirPlanilha() {
+  double largura = 0;
   for (qsizetype i = 0; i < fColunas.size(); ++i) {
-    Conferir(worksheet_set_column(fPlanilha, lxw_col_t(i), lxw_col_t(i), Largura(i), nullptr));
+    const double caracteres = Largura(i);
+    Conferir(worksheet_set_column(fPlanilha, lxw_col_t(i), lxw_col_t(i), caracteres, nullptr));
+    // One more for the cell's margins.
+    largura += (caracteres + 1) * kPontosPorCaractere;
   }
   fMaiores.assign(fMaiores.size(), {});
+  if (!fQuebras.empty()) {
+    fQuebras.push_back(0);  // the list's end
+    Conferir(worksheet_set_h_pagebreaks(fPlanilha, fQuebras.data()));
+    fQuebras.clear();
+  }
+  fMaiorAltura = std::max(fMaiorAltura, fAlturaPagina);
+  worksheet_set_print_scale(fPlanilha, Escala(largura));
 }
 
 void TSaidaXlsx::Numero(size_t coluna, const TDecimalExato& numero, bool negrito) {
@@ -338,36 +389,40 @@ void TSaidaXlsx::Numero(size_t coluna, const TDecimalExato& numero, bool negrito
   maior.decimais = std::max(maior.decimais, numero.Escala());
   lxw_format* formato = FormatoNumero(coluna, numero.Escala(), negrito);
   if (MaisDigitosQueUmaPlanilha(numero)) {
-    const bool milhares = fColunas[qsizetype(coluna)].formato == TFormatoColuna::Decimal;
-    Texto(int(coluna), formato::Numero(numero, milhares), formato);
+    Texto(int(coluna), formato::NumeroNaColuna(fColunas[qsizetype(coluna)], numero, true), formato);
     return;
   }
   Celula(worksheet_write_number(fPlanilha, fLinha, lxw_col_t(coluna), valor, formato));
 }
 
-void TSaidaXlsx::ProximaLinha(uint32_t linhas) {
-  if (fLinha + linhas <= fLinhasPorPlanilha) return;
-  AjustarLarguras();
+void TSaidaXlsx::Colocar(const TQuebraPaginas::TLugar& lugar) {
+  if (!lugar.novaPagina) return;
+  if (fPaginasNaPlanilha < fPaginasPorPlanilha) {
+    // Every page after a break opens with the column titles, repeated.
+    fMaiorAltura = std::max(fMaiorAltura, fAlturaPagina);
+    fAlturaPagina = kAlturaLinha;
+    fQuebras.push_back(fLinha);
+    ++fPaginasNaPlanilha;
+    return;
+  }
+  ConcluirPlanilha();
   ++fPlanilhas;
   NovaPlanilha(QStringLiteral("Relatório (%1)").arg(fPlanilhas));
-  fLinha = 0;
   Titulos();
-  for (const QString& titulo : fGrupos.Continuados()) {
+  for (const QString& titulo : lugar.continuados) {
     Texto(0, titulo, fNegrito);
-    ++fLinha;
+    Avancar();
   }
 }
 
 void TSaidaXlsx::Grupo(const QString& titulo) {
-  // The heading and its first line.
-  ProximaLinha(2);
+  Colocar(fQuebra.Grupo(titulo));
   Texto(0, titulo, fNegrito);
-  ++fLinha;
-  fGrupos.Abrir(titulo);
+  Avancar();
 }
 
 void TSaidaXlsx::Linha(std::span<const TCelula> celulas) {
-  ProximaLinha();
+  Colocar(fQuebra.Linha());
   QStringList cortadas;
   for (size_t i = 0; i < celulas.size(); ++i) {
     const TCelula& celula = celulas[i];
@@ -387,40 +442,39 @@ void TSaidaXlsx::Linha(std::span<const TCelula> celulas) {
                                     fFormatos[i]));
     }
   }
-  ++fLinha;
+  Avancar();
   if (cortadas.isEmpty()) return;
-  // Said on the line below, as a total's note says what it left out.
-  ProximaLinha();
+  // Said on the row below, as a total's note says what it left out: a row of the workbook's own,
+  // on its line's page.
   Texto(0,
         QStringLiteral("Texto cortado em %1: uma célula guarda até %L2 caracteres")
             .arg(cortadas.join(QStringLiteral(", ")))
             .arg(kTextoMaximo),
         nullptr);
-  ++fLinha;
+  Avancar();
 }
 
 void TSaidaXlsx::Total(const QString& rotulo, std::span<const TDecimalExato> somas,
                        const QString& nota) {
-  ProximaLinha();
+  Colocar(fQuebra.Total(!nota.isEmpty()));
   // A sheet's cells span nothing: the label stands in the first of its columns.
   DisporTotal(
       fColunas, somas, [&](qsizetype) { Texto(0, rotulo, fNegrito); },
       [&](size_t i, const TDecimalExato* soma) {
         if (soma) Numero(i, *soma, true);
       });
-  ++fLinha;
+  Avancar();
   if (!nota.isEmpty()) Aviso(nota);
-  fGrupos.Fechar();
 }
 
 void TSaidaXlsx::Aviso(const QString& texto) {
-  ProximaLinha();
+  Colocar(fQuebra.Aviso());
   Texto(0, texto, nullptr);
-  ++fLinha;
+  Avancar();
 }
 
 void TSaidaXlsx::Concluir() {
-  AjustarLarguras();
+  ConcluirPlanilha();
   lxw_workbook* pasta = fPasta;
   fPasta = nullptr;
   fPlanilha = nullptr;

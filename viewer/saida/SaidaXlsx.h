@@ -1,8 +1,10 @@
 #pragma once
 
 #include "viewer/montagem/SaidaRelatorio.h"
+#include "viewer/paginas/QuebraPaginas.h"
 
 #include <QByteArray>
+#include <QSizeF>
 #include <QString>
 #include <map>
 #include <string>
@@ -15,19 +17,22 @@ struct lxw_format;
 
 // An .xlsx workbook through libxlsxwriter in its constant-memory mode: each row is written out
 // as it comes. Numbers are number cells in the Brazilian format, the column titles stay frozen
-// in view, the columns are as wide as the definition says or their numbers need, and every sheet
-// prints as the PDF does. A text longer than a cell holds is cut, and the line below the row says
-// so. The workbook is whole when Concluir returns. A report longer than a sheet goes on in a new
-// sheet, which opens with the column titles, frozen, and the headings of the groups that go on
-// there, marked as going on; a heading never ends a sheet. The total closes the last sheet.
+// in view, the columns are as wide as the definition says or their numbers need. A text longer
+// than a cell holds is cut, and the row below it says so. Printed, the workbook has the PDF's
+// pages: a manual page break wherever TQuebraPaginas breaks the PDF's, the column titles on top of
+// every page, and a print scale at which every page fits its sheet of paper; its rows stay the
+// report's, so a page that starts inside a group has no heading repeated on it. The workbook is
+// whole when Concluir returns. A report of more pages than a sheet holds goes on in a new sheet,
+// where a page starts, which opens with the column titles, frozen, and the headings of the groups
+// that go on there, marked as going on, as that page of the PDF. The total closes the last sheet.
 class TSaidaXlsx : public TSaidaRelatorio {
  public:
-  // The rows a spreadsheet holds.
-  static constexpr uint32_t kLinhasPorPlanilha = 1'048'576;
+  // The printed pages a sheet holds: a spreadsheet keeps 1,023 page breaks a sheet. So many
+  // pages never come near a sheet's 1,048,576 rows.
+  static constexpr int kPaginasPorPlanilha = 1'024;
 
-  // linhasPorPlanilha: fewer rows per sheet than a spreadsheet holds, for tests of the next
-  // sheet; at least the header's rows and one more.
-  explicit TSaidaXlsx(const QString& arquivo, uint32_t linhasPorPlanilha = kLinhasPorPlanilha);
+  // paginasPorPlanilha: fewer pages per sheet, for tests of the next sheet.
+  explicit TSaidaXlsx(const QString& arquivo, int paginasPorPlanilha = kPaginasPorPlanilha);
   ~TSaidaXlsx() override;
 
   void Iniciar(const TCabecalhoRelatorio& cabecalho,
@@ -50,14 +55,22 @@ class TSaidaXlsx : public TSaidaRelatorio {
   void Titulos();
   // A column's width in characters: the definition's, or more where its title or the widest
   // number the sheet holds needs it (every digit, separator, sign and decimal taken as a whole
-  // character), so no number shows as "###". The library writes the widths when it packages the
-  // sheet, so they are set once the sheet is full, from what was written.
+  // character), so no number shows as "###".
   double Largura(qsizetype coluna) const;
-  void AjustarLarguras();
+  // The print scale, in percent, at which the sheet's tallest page and all its columns
+  // (`largura` points at 100 %) fit a sheet of paper.
+  uint16_t Escala(double largura) const;
+  // What is set once a sheet is full, from what was written to it: the library writes them only
+  // when it packages the sheet, so constant-memory mode does not force them before the rows.
+  // The columns' widths, the page breaks and the print scale.
+  void ConcluirPlanilha();
   void Numero(size_t coluna, const TDecimalExato& numero, bool negrito);
-  // Before `linhas` rows of the report's body: a sheet without room for them gives way to the
-  // next one.
-  void ProximaLinha(uint32_t linhas = 1);
+  // Before a piece of the report's body, where TQuebraPaginas puts it: a new page breaks the
+  // sheet's printed page above it or, when the sheet has its pages, starts the next sheet.
+  void Colocar(const TQuebraPaginas::TLugar& lugar);
+  // To the next row, the current one `altura` points high.
+  void Avancar(double altura);
+  void Avancar();
   // After a cell's write: raises Exception when it failed, or an earlier row could not be written;
   // else counts the cell.
   void Celula(int erro);
@@ -73,10 +86,16 @@ class TSaidaXlsx : public TSaidaRelatorio {
   std::vector<lxw_format*> fFormatos;       // per column, for lines
   std::vector<lxw_format*> fFormatosTotal;  // per column, for totals
   std::map<std::tuple<size_t, int, bool>, lxw_format*> fFormatosEscala;
-  uint32_t fLinhasPorPlanilha;
+  int fPaginasPorPlanilha;
   int fPlanilhas = 1;
   uint32_t fLinha = 0;
-  TGruposAbertos fGrupos;
+  TQuebraPaginas fQuebra;
+  // The current sheet's printed pages: how many, the rows the second and later start at, how
+  // high the current one and the tallest are so far, in points.
+  int fPaginasNaPlanilha = 1;
+  std::vector<uint32_t> fQuebras;
+  double fAlturaPagina = 0;
+  double fMaiorAltura = 0;
   // Per column, what the current sheet's widest number needs.
   struct TMaiorNumero {
     double absoluto = 0;
@@ -84,7 +103,7 @@ class TSaidaXlsx : public TSaidaRelatorio {
     int decimais = 0;
   };
   std::vector<TMaiorNumero> fMaiores;
-  bool fPaisagem = false;
+  QSizeF fFolha;                   // the paper, in points, turned as the PDF's pages
   std::vector<uint64_t> fCelulas;  // per sheet, the cells written
   std::string fTexto;              // a line's text cell, kept to spare an allocation per cell
 };
