@@ -1,5 +1,6 @@
 // The viewer against a small database whose stock is known by hand, run as the real process.
 #include "platform/db/Connection.h"
+#include "platform/db/Query.h"
 #include "platform/db/RowStream.h"
 #include "tests/support/AmbienteSemLocale.h"
 #include "tests/support/ArquivosGerados.h"
@@ -870,6 +871,89 @@ TEST_P(PoolerTest, AKilledViewersAggregationStopsWithinTheCheckInterval) {
 INSTANTIATE_TEST_SUITE_P(Modos, PoolerTest, ::testing::Values("direto", "transaction", "session"),
                          [](const auto& info) { return std::string(info.param); });
 
+// A site's definition that sets settings for the session and takes an advisory lock, through a
+// pooler in transaction pooling with a pool of one, so every run after it shares its server
+// session; on a database with defaults of its own and an older copy of the products and their
+// movements in a schema of the site's.
+class SessaoDeixadaTest : public VisualizadorTest {
+ protected:
+  static void SetUpTestSuite() {
+    VisualizadorTest::SetUpTestSuite();
+    banco::ExecutarComoAdmin("alter database " + kBanco + " set statement_timeout = '7min'");
+    banco::ExecutarComoAdmin(
+        "create schema rv_arquivo; create table rv_arquivo.pro as table pro;"
+        "update rv_arquivo.pro set prodes = prodes || ' (arquivo)';"
+        "create table rv_arquivo.movest as select * from movest where movestdata < '2024-03-01'",
+        kBanco);
+  }
+
+  QProcessEnvironment Ambiente(const banco::PgBouncer* pooler) const {
+    QProcessEnvironment ambiente = AmbienteSemTela();
+    ambiente.insert("PGDATABASE", kBanco);
+    if (pooler) {
+      ambiente.insert("PGHOST", "127.0.0.1");
+      ambiente.insert("PGPORT", pooler->Porta());
+    }
+    return ambiente;
+  }
+  // The stock window's lookup of product 100's description, on a session of the same login.
+  static QString Produto(const banco::PgBouncer* pooler) {
+    TFDConnection conexao;
+    if (pooler) {
+      conexao.SetParam("server", QStringLiteral("127.0.0.1"));
+      conexao.SetParam("port", pooler->Porta());
+    }
+    conexao.SetParam("database", kBanco);
+    conexao.Open();
+    TFDQuery consulta(&conexao);
+    consulta.SetSQL(QStringLiteral("select prodes as Descrição from pro where procod =:0"));
+    consulta.Params()[0].Value = 100;
+    consulta.Open();
+    return consulta.Fields(0)->AsString();
+  }
+  // The locks of the database's sessions: the pooler's server session holds none between
+  // transactions.
+  static QString Travas() {
+    return banco::ConsultarComoAdmin(
+        "select count(*) from pg_locks join pg_stat_activity using (pid) where datname = '" +
+        kBanco + "'");
+  }
+  // The server session's own setting, outside any transaction of the program's.
+  static QString DaSessao(const banco::PgBouncer& pooler, const char* ajuste) {
+    TFDConnection conexao;
+    conexao.SetParam("server", QStringLiteral("127.0.0.1"));
+    conexao.SetParam("port", pooler.Porta());
+    conexao.SetParam("database", kBanco);
+    conexao.Open();
+    return banco::ExecutarEm(conexao.Handle(), QStringLiteral("show ") + QLatin1String(ajuste));
+  }
+  QStringList Estoque(const banco::PgBouncer* pooler) {
+    return LinhasCsv(Rodar(
+        QStringList{"Zelmora", Relatorio("zl_trevalis_novo"), "CSV", "N"} + ParametrosEstoque({}),
+        Ambiente(pooler)));
+  }
+};
+
+// The report and the lookup after the definition read as straight to the server, the session
+// keeps the database's settings, and no lock of the definition's stays.
+TEST_F(SessaoDeixadaTest, WhatADefinitionLeavesReachesNoReportOrLookupAfterIt) {
+  const QStringList estoque = Estoque(nullptr);
+  ASSERT_TRUE(estoque.contains("100;Arroz;12,500")) << estoque.join(u'\n').toStdString();
+  const QString produto = Produto(nullptr);
+  const banco::PgBouncer pooler(QStringLiteral("transaction"),
+                                {QStringLiteral("default_pool_size = 1")});
+  const Execucao deixa =
+      Rodar({"Zelmora", Relatorio("teste_deixa_sessao"), "CSV", "N"}, Ambiente(&pooler));
+  ASSERT_EQ(deixa.codigo, 0) << deixa.erro.toStdString();
+  EXPECT_EQ(Travas(), "0");
+  EXPECT_EQ(DaSessao(pooler, "search_path"), "\"$user\", public");
+  EXPECT_EQ(DaSessao(pooler, "statement_timeout"), "7min");
+  EXPECT_EQ(DaSessao(pooler, "idle_in_transaction_session_timeout"), "0");
+  EXPECT_EQ(Produto(&pooler), produto);
+  EXPECT_EQ(Estoque(&pooler), estoque);
+  EXPECT_EQ(Travas(), "0");
+}
+
 // An offscreen or minimal platform is no screen: the error goes to standard error alone and no
 // window waits for an answer. The harness's wait is the timeout that a window would exhaust.
 class SemTelaTest : public VisualizadorTest,
@@ -1535,7 +1619,7 @@ class BancoFormasTest : public VisualizadorTest {
     TFDConnection conexao;
     conexao.SetParam("database", kBancoFormas);
     conexao.Open();
-    TRowStream linhas(conexao.Handle());
+    TRowStream linhas(conexao);
     linhas.Open(
         sql, [&](const QString& nome) { return valores.Valor(nome).valor; },
         destino == TDestinoSql::Previa ? TRowStream::TPlan::FirstRows
