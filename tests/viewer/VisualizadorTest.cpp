@@ -1362,6 +1362,7 @@ struct CasoInterrupcao {
   const char* relatorio;
   const char* formato;
   int sinal;
+  bool gravaAntes;  // rows come before the query stalls, and the writer puts them on disk at once
 };
 void PrintTo(const CasoInterrupcao& caso, std::ostream* os) {
   *os << caso.nome;
@@ -1370,12 +1371,24 @@ void PrintTo(const CasoInterrupcao& caso, std::ostream* os) {
 class InterrupcaoTest : public VisualizadorTest,
                         public ::testing::WithParamInterface<CasoInterrupcao> {
  protected:
-  static int ConsultasLentas() {
+  static int ConsultasLentas(const QString& alem = QString()) {
     return banco::ConsultarComoAdmin(
                "select count(*) from pg_stat_activity where datname = '" + kBanco +
                "' and state = 'active' and query like '%pg_sleep(60)%' and pid <> "
-               "pg_backend_pid()")
+               "pg_backend_pid() " +
+               alem)
         .toInt();
+  }
+  // The bytes of every file in the folders, hidden ones included.
+  static qint64 Bytes(const QStringList& pastas) {
+    qint64 bytes = 0;
+    for (const QString& pasta : pastas) {
+      for (const QFileInfo& arquivo :
+           QDir(pasta).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        bytes += arquivo.size();
+      }
+    }
+    return bytes;
   }
 };
 
@@ -1393,10 +1406,18 @@ TEST_P(InterrupcaoTest, LeavesNoFileAndStopsTheQuery) {
   processo.start(Pasta() + "/trevalis-visualizador",
                  {"Zelmora", Relatorio(caso.relatorio), caso.formato, "N"});
   ASSERT_TRUE(processo.waitForStarted());
+  // The query stalls, every row before it sent (and, where the writer puts them on disk at once,
+  // those rows reach it): the run is in the middle of the report.
+  const QString naPausa = QStringLiteral("and wait_event = 'PgSleep'");
   QDeadlineTimer prazo(30000);
-  while (ConsultasLentas() == 0 && !prazo.hasExpired()) QThread::msleep(50);
-  ASSERT_EQ(ConsultasLentas(), 1);
-  QThread::msleep(1000);  // the rows before the stall reach the file
+  while (ConsultasLentas(naPausa) == 0 && !prazo.hasExpired()) QThread::msleep(50);
+  ASSERT_EQ(ConsultasLentas(naPausa), 1);
+  if (caso.gravaAntes) {
+    while (Bytes({Documentos(), temporarios.path()}) == 0 && !prazo.hasExpired()) {
+      QThread::msleep(50);
+    }
+    ASSERT_GT(Bytes({Documentos(), temporarios.path()}), 0);
+  }
   ::kill(pid_t(processo.processId()), caso.sinal);
   ASSERT_TRUE(processo.waitForFinished(30000));
   EXPECT_EQ(processo.readAllStandardOutput(), QByteArray());
@@ -1410,11 +1431,12 @@ TEST_P(InterrupcaoTest, LeavesNoFileAndStopsTheQuery) {
 INSTANTIATE_TEST_SUITE_P(
     Casos, InterrupcaoTest,
     ::testing::Values(
-        CasoInterrupcao{"query_waits_sigterm", "teste_lento", "CSV", SIGTERM},
-        CasoInterrupcao{"mid_report_sigterm", "teste_paginas_lentas", "CSV", SIGTERM},
-        CasoInterrupcao{"mid_report_pdf_sigint", "teste_paginas_lentas", "PDF", SIGINT},
-        CasoInterrupcao{"mid_report_xlsx_sighup", "teste_paginas_lentas", "XLS", SIGHUP},
-        CasoInterrupcao{"mid_report_docx_sigterm", "teste_paginas_lentas", "DOCX", SIGTERM}),
+        CasoInterrupcao{"query_waits_sigterm", "teste_lento", "CSV", SIGTERM, false},
+        CasoInterrupcao{"mid_report_sigterm", "teste_paginas_lentas", "CSV", SIGTERM, true},
+        CasoInterrupcao{"mid_report_pdf_sigint", "teste_paginas_lentas", "PDF", SIGINT, false},
+        CasoInterrupcao{"mid_report_xlsx_sighup", "teste_paginas_lentas", "XLS", SIGHUP, false},
+        CasoInterrupcao{"mid_report_docx_sigterm", "teste_paginas_lentas", "DOCX", SIGTERM,
+                        true}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // The hidden file of a run killed with SIGKILL, which could remove nothing, goes with the next
