@@ -426,9 +426,8 @@ PGresult* TFDConnection::Execute(const QByteArray& text, const std::vector<uint3
 void TFDConnection::StartTransaction(const std::vector<TLocalSetting>& settings) {
   if (!Connected()) throw EDatabaseError(QStringLiteral("Sem conexão com o banco de dados"));
   TReadOnlyStatement opening(fConn.get(), fOwnSettings);
-  const bool begun =
-      opening.Send({}, {}, {}, settings, TReadOnlyStatement::TEnding::Open, true) &&
-      opening.ReadOpening();
+  const bool begun = opening.Send({}, {}, {}, settings, TReadOnlyStatement::TEnding::Open, true) &&
+                     opening.ReadOpening();
   if (!opening.Finish() || !begun) {
     throw EDatabaseError(QStringLiteral("Erro na abertura da transação: %1").arg(opening.Error()));
   }

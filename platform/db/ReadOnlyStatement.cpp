@@ -26,10 +26,9 @@ const std::array<TLocalSetting, 2> kFormats{{
 // - extra_float_digits: the digits of the float texts the data layer reads.
 // A pooler restores for each of its clients what it tracks (client_encoding, TimeZone,
 // standard_conforming_strings, application_name), as PgBouncer does.
-constexpr std::array<const char*, 5> kSessionDefaults{"search_path", "statement_timeout",
-                                                      "lock_timeout",
-                                                      "idle_in_transaction_session_timeout",
-                                                      "extra_float_digits"};
+constexpr std::array<const char*, 5> kSessionDefaults{
+    "search_path", "statement_timeout", "lock_timeout", "idle_in_transaction_session_timeout",
+    "extra_float_digits"};
 
 // Every advisory lock the session holds (a transaction's own go with it).
 constexpr const char* kUnlock = "select pg_advisory_unlock_all()";

@@ -140,18 +140,17 @@ class SessaoUnicaTest : public ::testing::Test {
   static void SetUpTestSuite() {
     banco::ExecutarComoAdmin("drop database if exists " + kBancoProprio + " with (force)");
     banco::ExecutarComoAdmin("create database " + kBancoProprio);
+    for (const char* ajuste : {"statement_timeout = '7min'", "lock_timeout = '3min'",
+                               "idle_in_transaction_session_timeout = '11min'"}) {
+      banco::ExecutarComoAdmin("alter database " + kBancoProprio + " set " + ajuste);
+    }
     banco::ExecutarComoAdmin(
-        "alter database " + kBancoProprio +
-        " set statement_timeout = '7min';"
-        "alter database " + kBancoProprio + " set lock_timeout = '3min';"
-        "alter database " + kBancoProprio + " set idle_in_transaction_session_timeout = '11min';"
-        "alter database " + kBancoProprio + " set extra_float_digits = 1");
-    banco::ExecutarComoAdmin(
-        "create table estoque (quantidade numeric); insert into estoque values (12.5);"
-        "create schema arquivo; create table arquivo.estoque (quantidade numeric);"
-        "insert into arquivo.estoque values (3);"
-        "grant usage on schema arquivo to " + banco::UsuarioLeitura() + ";" +
-            "grant select on estoque, arquivo.estoque to " + banco::UsuarioLeitura(),
+        QStringLiteral(
+            "create table estoque (quantidade numeric); insert into estoque values (12.5);"
+            "create schema arquivo; create table arquivo.estoque (quantidade numeric);"
+            "insert into arquivo.estoque values (3); grant usage on schema arquivo to %1;"
+            "grant select on estoque, arquivo.estoque to %1")
+            .arg(banco::UsuarioLeitura()),
         kBancoProprio);
   }
   static void TearDownTestSuite() {
@@ -179,7 +178,8 @@ class SessaoUnicaTest : public ::testing::Test {
         kBancoProprio + "'");
   }
 
-  banco::PgBouncer fPooler{QStringLiteral("transaction"), {QStringLiteral("default_pool_size = 1")}};
+  banco::PgBouncer fPooler{QStringLiteral("transaction"),
+                           {QStringLiteral("default_pool_size = 1")}};
 };
 
 // The first value of the statement's first row, sent each way the program sends one.
@@ -215,12 +215,11 @@ TEST_F(SessaoUnicaTest, WhatAnotherClientLeftOnTheSessionReachesNoStatement) {
   Abrir(conexao, &fPooler);
   TFDConnection direta;
   Abrir(direta, nullptr);
-  for (const char* sql :
-       {"select sum(quantidade)::text from estoque",
-        "select concat_ws(' | ', current_setting('search_path'),"
-        " current_setting('statement_timeout'), current_setting('lock_timeout'),"
-        " current_setting('idle_in_transaction_session_timeout'))",
-        "select (0.1::float8 + 0.2)::text"}) {
+  for (const char* sql : {"select sum(quantidade)::text from estoque",
+                          "select concat_ws(' | ', current_setting('search_path'),"
+                          " current_setting('statement_timeout'), current_setting('lock_timeout'),"
+                          " current_setting('idle_in_transaction_session_timeout'))",
+                          "select (0.1::float8 + 0.2)::text"}) {
     const QString esperado = Primeiro(direta, QString::fromLatin1(sql));
     for (const auto& [nome, ler] : kLeituras) {
       EXPECT_EQ(ler(conexao, QString::fromLatin1(sql)), esperado) << nome << ": " << sql;
@@ -232,11 +231,14 @@ TEST_F(SessaoUnicaTest, WhatAnotherClientLeftOnTheSessionReachesNoStatement) {
   // idle timeout left on the session: its own holds.
   conexao.StartTransaction({});
   const QString processo = Primeiro(conexao, "select pg_backend_pid()::text");
-  const QString ocioso = "select coalesce(bool_or(clock_timestamp() - state_change > '50ms'), "
-                         "false) from pg_stat_activity where state = 'idle in transaction' and "
-                         "pid = " + processo;
+  const QString ocioso =
+      QStringLiteral(
+          "select coalesce(bool_or(clock_timestamp() - state_change > '50ms'), false) from "
+          "pg_stat_activity where state = 'idle in transaction' and pid = %1")
+          .arg(processo);
   QDeadlineTimer prazo(10000);
   while (banco::ConsultarComoAdmin(ocioso) != u"t" && !prazo.hasExpired()) QThread::msleep(10);
+  EXPECT_EQ(banco::ConsultarComoAdmin(ocioso), "t") << "the session ended while idle";
   EXPECT_EQ(Primeiro(conexao, "select sum(quantidade)::text from estoque"), "12.5");
 }
 

@@ -94,9 +94,9 @@ void Replica::ReproduzirTransacao() const {
   // transaction began, as the server writes it.
   const QString inicio =
       ConsultarComoAdmin(QStringLiteral("select now()::text from pg_current_xact_id()"));
-  Aguardar(QStringLiteral("select coalesce(pg_last_xact_replay_timestamp() >= '%1', false)")
-               .arg(inicio),
-           "replay a transaction committed on the primary");
+  Aguardar(
+      QStringLiteral("select coalesce(pg_last_xact_replay_timestamp() >= '%1', false)").arg(inicio),
+      "replay a transaction committed on the primary");
 }
 
 void Replica::Aguardar(const QString& condicao, const char* oQue) const {

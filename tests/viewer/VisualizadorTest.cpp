@@ -1435,8 +1435,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoInterrupcao{"mid_report_sigterm", "teste_paginas_lentas", "CSV", SIGTERM, true},
         CasoInterrupcao{"mid_report_pdf_sigint", "teste_paginas_lentas", "PDF", SIGINT, false},
         CasoInterrupcao{"mid_report_xlsx_sighup", "teste_paginas_lentas", "XLS", SIGHUP, false},
-        CasoInterrupcao{"mid_report_docx_sigterm", "teste_paginas_lentas", "DOCX", SIGTERM,
-                        true}),
+        CasoInterrupcao{"mid_report_docx_sigterm", "teste_paginas_lentas", "DOCX", SIGTERM, true}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // The hidden file of a run killed with SIGKILL, which could remove nothing, goes with the next
