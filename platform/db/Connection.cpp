@@ -52,9 +52,9 @@ void finish(PGconn* conn) {
 // Money reaches us as text laid out by the session's lc_monetary (1.500 is one and a half under
 // a three-decimal locale), so its decimals are learnt from how the session writes 1; -1 when the
 // query fails.
-int SessionMoneyDecimals(PGconn* conn) {
+int SessionMoneyDecimals(PGconn* conn, const TOwnSettings& own) {
   const std::unique_ptr<PGresult, void (*)(PGresult*)> result(
-      TReadOnlyStatement(conn).Run("select 1::money", {}, {}), PQclear);
+      TReadOnlyStatement(conn, own).Run("select 1::money", {}, {}), PQclear);
   if (PQresultStatus(result.get()) != PGRES_TUPLES_OK) return -1;
   return pgtext::MoneyDecimals(PQgetvalue(result.get(), 0, 0));
 }
@@ -232,10 +232,11 @@ TFDConnection::Plan PlanOf(LibpqOptions options) {
   return plan;
 }
 
-// What an opening leaves: the session, or libpq's reason why there is none.
+// What an opening leaves: the session with what it learnt, or the reason why there is none.
 struct Outcome {
   PGconn* conn = nullptr;
   QString error;
+  TOwnSettings own;
   int moneyDecimals = 2;
 };
 
@@ -244,10 +245,17 @@ Outcome Connect(const TFDConnection::Plan& plan) {
   PGconn*& conn = outcome.conn;
   conn = plan.options.Connect();
   if (PQstatus(conn) == CONNECTION_OK && plan.preferStandby) conn = PreferStandby(conn);
-  if (PQstatus(conn) == CONNECTION_OK) outcome.moneyDecimals = SessionMoneyDecimals(conn);
-  if (PQstatus(conn) != CONNECTION_OK || outcome.moneyDecimals < 0) {
-    outcome.error =
-        conn ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : QStringLiteral("sem memória");
+  // Learnt on the server the session reached, as each server has defaults of its own.
+  bool learnt = PQstatus(conn) == CONNECTION_OK && outcome.own.Learn(conn, outcome.error);
+  if (learnt) {
+    outcome.moneyDecimals = SessionMoneyDecimals(conn, outcome.own);
+    learnt = outcome.moneyDecimals >= 0;
+  }
+  if (!learnt) {
+    if (outcome.error.isEmpty()) {
+      outcome.error =
+          conn ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : QStringLiteral("sem memória");
+    }
     finish(conn);
     conn = nullptr;
   }
@@ -348,6 +356,7 @@ void TFDConnection::Open() {
         QStringLiteral("Não foi possível conectar ao banco de dados: %1").arg(outcome.error));
   }
   fConn.reset(outcome.conn);
+  fOwnSettings = std::move(outcome.own);
   fMoneyDecimals = outcome.moneyDecimals;
 }
 
@@ -371,12 +380,13 @@ bool TFDConnection::Lost() const {
 void TFDConnection::Reconnect() {
   // The plan of the first opening, session settings included; a host list is walked again from
   // its start, so a server that has gone gives way to another.
-  const Outcome outcome = Connect(*fPlan);
+  Outcome outcome = Connect(*fPlan);
   if (!outcome.conn) {
     throw EDatabaseError(
         QStringLiteral("A conexão com o banco de dados foi perdida: %1").arg(outcome.error));
   }
   fConn.reset(outcome.conn);
+  fOwnSettings = std::move(outcome.own);
   fMoneyDecimals = outcome.moneyDecimals;
   fInTransaction = false;
 }
@@ -400,7 +410,7 @@ PGresult* TFDConnection::Execute(const QByteArray& text, const std::vector<uint3
   const auto run = [&] {
     // libpq tells the transaction's state only while the session is up: taken before it may go.
     fInTransaction = PQtransactionStatus(fConn.get()) != PQTRANS_IDLE;
-    TReadOnlyStatement statement(fConn.get());
+    TReadOnlyStatement statement(fConn.get(), fOwnSettings);
     PGresult* result = statement.Run(text, types, values);
     if (!result) error = statement.Error();
     return result;
@@ -415,8 +425,8 @@ PGresult* TFDConnection::Execute(const QByteArray& text, const std::vector<uint3
 
 void TFDConnection::StartTransaction(const std::vector<TLocalSetting>& settings) {
   if (!Connected()) throw EDatabaseError(QStringLiteral("Sem conexão com o banco de dados"));
-  TReadOnlyStatement opening(fConn.get());
-  const bool begun = opening.Send({}, {}, {}, settings, TReadOnlyStatement::TCommit::Never, true) &&
+  TReadOnlyStatement opening(fConn.get(), fOwnSettings);
+  const bool begun = opening.Send({}, {}, {}, settings, TReadOnlyStatement::TEnding::Open, true) &&
                      opening.ReadOpening();
   if (!opening.Finish() || !begun) {
     throw EDatabaseError(QStringLiteral("Erro na abertura da transação: %1").arg(opening.Error()));

@@ -56,6 +56,8 @@ class TFDConnection {
   int ServerVersion() const;
   // The decimals of money under the session's lc_monetary, learnt when it opened.
   int MoneyDecimals() const { return fMoneyDecimals; }
+  // What every transaction on the session makes for itself, learnt when it opened.
+  const TOwnSettings& OwnSettings() const { return fOwnSettings; }
 
   // Opens a read-only transaction with one snapshot (REPEATABLE READ) that the statements after it
   // share, with `settings` made in it, until a stream that ends it (TRowStream::LastOfTransaction)
@@ -95,6 +97,7 @@ class TFDConnection {
   std::unique_ptr<Opening> fOpening;
   // The plan the session was opened with, for Reconnect.
   std::unique_ptr<Plan> fPlan;
+  TOwnSettings fOwnSettings;
   int fMoneyDecimals = 2;
   // A transaction was open when the session was last used, so a loss found now lost it as well.
   bool fInTransaction = false;

@@ -4,15 +4,34 @@
 
 #include <array>
 #include <cctype>
+#include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
 // What the data layer reads by, in every transaction: dates, times and intervals in the server's
 // ISO form, whatever the server's, the database's or the login's default.
-const std::array<TLocalSetting, 2> kSessionSettings{{
+const std::array<TLocalSetting, 2> kFormats{{
     {"DateStyle", "ISO"},
     {"IntervalStyle", "postgres"},
 }};
+
+// The settings that what a statement reads, or whether it runs to its end, depends on, made in
+// every transaction at the session's own defaults (what the server resets them to, which no
+// client's SET or set_config changes), whatever another client of a pooled server session or a
+// site's report definition set for the session:
+// - search_path: which tables and functions the statement's names mean;
+// - statement_timeout, lock_timeout, idle_in_transaction_session_timeout: whether a statement,
+//   its waits for locks and a report's transaction between its statements run to their end;
+// - extra_float_digits: the digits of the float texts the data layer reads.
+// A pooler restores for each of its clients what it tracks (client_encoding, TimeZone,
+// standard_conforming_strings, application_name), as PgBouncer does.
+constexpr std::array<const char*, 5> kSessionDefaults{
+    "search_path", "statement_timeout", "lock_timeout", "idle_in_transaction_session_timeout",
+    "extra_float_digits"};
+
+// Every advisory lock the session holds (a transaction's own go with it).
+constexpr const char* kUnlock = "select pg_advisory_unlock_all()";
 
 // A COPY would take the statements behind it in the round trip for its data, and the program
 // never copies: it is refused before it is sent. Comments and blanks may come before it.
@@ -73,9 +92,37 @@ bool Failed(ExecStatusType status) {
 }
 }  // namespace
 
+TOwnSettings::TOwnSettings() : fSettings(kFormats.begin(), kFormats.end()) {}
+
+bool TOwnSettings::Learn(PGconn* conn, QString& error) {
+  fSettings.assign(kFormats.begin(), kFormats.end());
+  std::string query = "select name, reset_val from pg_settings where name in (";
+  for (const char* name : kSessionDefaults) {
+    if (name != kSessionDefaults.front()) query += ", ";
+    query += std::string("'") + name + "'";
+  }
+  query += ")";
+  TReadOnlyStatement statement(conn, *this);
+  const std::unique_ptr<PGresult, void (*)(PGresult*)> result(
+      statement.Run(QByteArray::fromStdString(query), {}, {}), PQclear);
+  if (PQresultStatus(result.get()) != PGRES_TUPLES_OK) {
+    error = result ? QString::fromUtf8(PQresultErrorMessage(result.get())).trimmed()
+                   : statement.Error();
+    return false;
+  }
+  for (const char* name : kSessionDefaults) {
+    for (int row = 0; row < PQntuples(result.get()); ++row) {
+      if (std::strcmp(PQgetvalue(result.get(), row, 0), name) == 0) {
+        fSettings.push_back({name, PQgetvalue(result.get(), row, 1)});
+      }
+    }
+  }
+  return true;
+}
+
 bool TReadOnlyStatement::Send(const QByteArray& text, const std::vector<uint32_t>& types,
                               const std::vector<const char*>& values,
-                              const std::vector<TLocalSetting>& settings, TCommit commit,
+                              const std::vector<TLocalSetting>& settings, TEnding ending,
                               bool snapshot) {
   fOpening = 0;
   fError.clear();
@@ -93,22 +140,20 @@ bool TReadOnlyStatement::Send(const QByteArray& text, const std::vector<uint32_t
     ++fOpening;
   }
   if (sent && (fBegan || !settings.empty())) {
-    // What every transaction makes is written once, for the statements that need no more.
-    static const TSettingsStatement kOwn =
-        SettingsStatement({kSessionSettings.begin(), kSessionSettings.end()});
-    TSettingsStatement more;
-    if (!settings.empty()) {
-      std::vector<TLocalSetting> made;
-      if (fBegan) made.assign(kSessionSettings.begin(), kSessionSettings.end());
-      made.insert(made.end(), settings.begin(), settings.end());
-      more = SettingsStatement(made);
-    }
-    const TSettingsStatement& statement = settings.empty() ? kOwn : more;
+    // A statement_timeout left on the session still times BEGIN and this statement, for the
+    // microseconds the server takes over them; the one made here times what follows.
+    std::vector<TLocalSetting> made;
+    if (fBegan) made = fOwn.Settings();
+    made.insert(made.end(), settings.begin(), settings.end());
+    const TSettingsStatement statement = SettingsStatement(made);
     sent = SendOne(statement.text.c_str(), statement.types, statement.values);
     ++fOpening;
   }
   if (sent && !text.isEmpty()) sent = SendOne(text.constData(), types, values);
-  if (sent && (commit == TCommit::Always || (commit == TCommit::IfBegun && fBegan))) {
+  if (sent && ending == TEnding::Last) {
+    // As EndLeavingNothing, the locks released while the transaction still holds the session.
+    sent = SendOne(kUnlock, {}, {}) && SendOne("rollback", {}, {});
+  } else if (sent && ending == TEnding::CommitIfBegun && fBegan) {
     sent = SendOne("commit", {}, {});
   }
   if (sent && PQpipelineSync(fConn)) return true;
@@ -124,7 +169,7 @@ bool TReadOnlyStatement::Send(const QByteArray& text, const std::vector<uint32_t
 
 PGresult* TReadOnlyStatement::Run(const QByteArray& text, const std::vector<uint32_t>& types,
                                   const std::vector<const char*>& values) {
-  if (!Send(text, types, values, {}, TCommit::IfBegun)) return nullptr;
+  if (!Send(text, types, values, {}, TEnding::CommitIfBegun)) return nullptr;
   PGresult* result = nullptr;
   if (ReadOpening()) {
     result = PQgetResult(fConn);
@@ -185,8 +230,20 @@ bool TReadOnlyStatement::Finish() {
     if (status == PGRES_PIPELINE_SYNC) break;
   }
   PQexitPipelineMode(fConn);
-  if (PQtransactionStatus(fConn) == PQTRANS_INERROR) PQclear(PQexec(fConn, "rollback"));
+  if (PQtransactionStatus(fConn) == PQTRANS_INERROR) EndLeavingNothing(fConn);
   return ok;
+}
+
+bool TReadOnlyStatement::EndLeavingNothing(PGconn* conn) {
+  // A failed transaction runs nothing before its end; one that is not keeps the session until
+  // its end, whatever fails before it.
+  const std::string ending = PQtransactionStatus(conn) == PQTRANS_INERROR
+                                 ? std::string("rollback; ") + kUnlock
+                                 : std::string(kUnlock) + "; rollback";
+  const std::unique_ptr<PGresult, void (*)(PGresult*)> result(PQexec(conn, ending.c_str()),
+                                                              PQclear);
+  const ExecStatusType status = PQresultStatus(result.get());
+  return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
 }
 
 bool TReadOnlyStatement::Fail() {

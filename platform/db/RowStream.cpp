@@ -1,5 +1,6 @@
 #include "platform/db/RowStream.h"
 
+#include "platform/db/Connection.h"
 #include "platform/db/PgText.h"
 #include "platform/db/SqlParams.h"
 
@@ -43,8 +44,10 @@ void Drain(PGconn* conn) {
 }
 }  // namespace
 
-TRowStream::TRowStream(PGconn* conn)
-    : fConn(conn), fStatement(conn), fCancel(conn ? PQgetCancel(conn) : nullptr, freeCancel) {}
+TRowStream::TRowStream(const TFDConnection& connection)
+    : fConn(connection.Handle()),
+      fStatement(fConn, connection.OwnSettings()),
+      fCancel(fConn ? PQgetCancel(fConn) : nullptr, freeCancel) {}
 
 TRowStream::~TRowStream() {
   StopReader();
@@ -76,12 +79,12 @@ void TRowStream::Open(const QString& sql, const std::function<Variant(const QStr
     // the first row.
     settings.push_back({"jit", "off"});
   }
-  // A cursor's transaction ends once its slices are read; a whole result's commits with it.
-  using TCommit = TReadOnlyStatement::TCommit;
-  const TCommit commit = plan == TPlan::FirstRows ? TCommit::Never
-                         : LastOfTransaction      ? TCommit::Always
-                                                  : TCommit::IfBegun;
-  if (!fStatement.Send(text, types, values, settings, commit)) {
+  // A cursor's transaction ends once its slices are read; a whole result's with it.
+  using TEnding = TReadOnlyStatement::TEnding;
+  const TEnding ending = plan == TPlan::FirstRows ? TEnding::Open
+                         : LastOfTransaction      ? TEnding::Last
+                                                  : TEnding::CommitIfBegun;
+  if (!fStatement.Send(text, types, values, settings, ending)) {
     throw EDatabaseError(
         QStringLiteral("Erro na abertura da consulta: %1").arg(fStatement.Error()));
   }
@@ -196,18 +199,22 @@ bool TRowStream::FetchNext(size_t rows) {
 }
 
 void TRowStream::EndTransaction() {
-  // The transaction ends with the cursor when it is the stream's own or the stream is its last;
-  // else only the cursor closes, unless a failure left the transaction unusable. A cancel meant for
-  // the last slice may reach the server in the closing and fail it: once more.
+  // The transaction ends with the cursor, leaving nothing on the session, when it is the
+  // stream's own or the stream is its last; else only the cursor closes, unless a failure left the
+  // transaction unusable. A cancel meant for the last slice may reach the server in the closing
+  // and fail it: once more.
   const bool ends = fStatement.Began() || LastOfTransaction;
   const std::string close = std::string("close ") + kCursor;
   for (int attempt = 0; attempt < 2; ++attempt) {
     const PGTransactionStatusType status = PQtransactionStatus(fConn);
     if (status == PQTRANS_IDLE || status == PQTRANS_UNKNOWN) return;
-    const bool closing = status == PQTRANS_INTRANS && !ends;
-    const std::unique_ptr<PGresult, void (*)(PGresult*)> closed(
-        PQexec(fConn, closing ? close.c_str() : "rollback"), PQclear);
-    if (closing && PQresultStatus(closed.get()) == PGRES_COMMAND_OK) return;
+    if (status == PQTRANS_INTRANS && !ends) {
+      const std::unique_ptr<PGresult, void (*)(PGresult*)> closed(PQexec(fConn, close.c_str()),
+                                                                  PQclear);
+      if (PQresultStatus(closed.get()) == PGRES_COMMAND_OK) return;
+    } else if (TReadOnlyStatement::EndLeavingNothing(fConn)) {
+      return;
+    }
   }
 }
 

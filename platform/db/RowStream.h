@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+class TFDConnection;
 struct pg_conn;
 using PGconn = pg_conn;
 struct pg_cancel;
@@ -41,14 +42,16 @@ class TRowStream {
   // that ends with the stream (TReadOnlyStatement).
   enum class TPlan { WholeResult, FirstRows };
 
-  explicit TRowStream(PGconn* conn);
+  // On the connection's session as it is now; the connection outlives the stream.
+  explicit TRowStream(const TFDConnection& connection);
   ~TRowStream();
   TRowStream(const TRowStream&) = delete;
   TRowStream& operator=(const TRowStream&) = delete;
 
   // The query is the last of the transaction open on the connection (TFDConnection::
-  // StartTransaction): the transaction ends with the stream, so that a pooler may give the
-  // server's session to another client as soon as the rows are read.
+  // StartTransaction): the transaction ends with the stream, leaving nothing on the session
+  // (TReadOnlyStatement::EndLeavingNothing), so that a pooler may give the server's session to
+  // another client as soon as the rows are read.
   bool LastOfTransaction = false;
 
   // Sends the query; `valueOf` gives the value of each marker by its name and raises for a name

@@ -13,8 +13,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QRegularExpression>
-#include <QThread>
 #include <QTimer>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <tuple>
@@ -84,11 +84,10 @@ TEST_P(InicioTest, StartUpFailsAtTheFailingStepAndTheWindowOpensAllTheSame) {
   EXPECT_EQ(bool(form.EditEmp->OnExit), caso.sessaoAberta);
   EXPECT_EQ(bool(form.bbPro->OnClick), caso.sessaoAberta);
   EXPECT_EQ(form.windowTitle(), "Controle de inventário");
-  // The window's session and nothing else: no opening left behind an error.
-  const int sessoes = caso.sessaoAberta ? 1 : 0;
-  EXPECT_TRUE(banco::EsperarSessoes(banco::UsuarioLeitura(), sessoes));
-  QThread::msleep(200);
-  EXPECT_EQ(banco::SessoesDe(banco::UsuarioLeitura()), sessoes);
+  // The window's session and nothing else: no opening left behind an error, none still under
+  // way that could log in later.
+  EXPECT_TRUE(DM->FDConnection1.AwaitOpening(std::chrono::milliseconds(0)));
+  EXPECT_TRUE(banco::EsperarSessoes(banco::UsuarioLeitura(), caso.sessaoAberta ? 1 : 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Argumentos, InicioTest,

@@ -236,12 +236,12 @@ TEST(Programa, AUserTypesCodesInTheWindowAndPrints) {
   ASSERT_FALSE(janela.isEmpty()) << "the window did not show";
   tela.XDoTool({"windowfocus", "--sync", janela});
   // The date picker has the focus first; Tab twice reaches the supplier's code, where the letter
-  // is refused. Each Tab that leaves a code field resolves it; Alt+I presses "&Imprimir".
+  // is refused. Each Tab that leaves a code field resolves it; Alt+I presses "&Imprimir". The keys
+  // wait in the window's queue, in their order, while a resolution runs.
   for (const QStringList& passo :
        {QStringList{"key", "Tab", "Tab"}, QStringList{"type", "12a"}, QStringList{"key", "Tab"},
         QStringList{"type", "5"}, QStringList{"key", "Tab"}, QStringList{"key", "alt+i"}}) {
     tela.XDoTool(passo);
-    QThread::msleep(300);
   }
   const QStringList argumentos = java.Argumentos();
   ASSERT_EQ(argumentos.size(), 20) << argumentos.join(u' ').toStdString();

@@ -43,12 +43,7 @@ const QRegularExpression kLinhaDaReplica(
 
 class ReplicaTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    sReplica = std::make_unique<banco::Replica>();
-    // A transaction of the primary's replayed, so the standby knows up to when its data reach.
-    banco::ConsultarComoAdmin(QStringLiteral("select pg_current_xact_id()"));
-    sReplica->AguardarReproducao();
-  }
+  static void SetUpTestSuite() { sReplica = std::make_unique<banco::Replica>(); }
   static void TearDownTestSuite() { sReplica.reset(); }
   static banco::Replica& Replica() { return *sReplica; }
 
@@ -146,6 +141,9 @@ TEST_P(CabecalhoReplicaTest, AReportMadeOnTheStandbySaysUpToWhenItsDataReach) {
   QProcessEnvironment ambiente =
       caso.comReplica ? Ambiente(Servidores(), Portas()) : Ambiente(banco::Host(), banco::Porta());
   if (caso.atributos) ambiente.insert("PGTARGETSESSIONATTRS", caso.atributos);
+  // A standby knows up to when its data reach once it has replayed a transaction since it
+  // started.
+  if (caso.comReplica) Replica().ReproduzirTransacao();
   const QString texto = Estoque(ambiente, caso.formato, "1");
   EXPECT_TRUE(texto.contains("Posição de Estoque")) << texto.toStdString();
   EXPECT_TRUE(texto.contains("Emitido em: "));
@@ -238,6 +236,7 @@ class SessaoNosDoisServidores {
 TEST_F(ReplicaTest, ThePreviewLoadsEveryPageOnTheStandby) {
   const CasaTemporaria casa;
   const SessaoNosDoisServidores sessao(Servidores(), Portas());
+  Replica().ReproduzirTransacao();
   TJanelaPrevia previa(std::make_unique<TRelatorioPreparado>(
       LerPedido(Argumentos("zl_trevalis_novo", "VIS", {"P_DTDE=2099-12-31", "P_USU=7"}))));
   ASSERT_TRUE(QTest::qWaitFor(
@@ -266,8 +265,7 @@ TEST_F(ReplicaTest, AFileExportedFromThePreviewHasTheHeaderOfItsOwnServer) {
         Argumentos("zl_trevalis_novo", "VIS", {"P_DTDE=2024-03-31", "P_USU=7", "P_PRO=1"}))));
   }
   Replica().Iniciar();
-  banco::ConsultarComoAdmin(QStringLiteral("select pg_current_xact_id()"));
-  Replica().AguardarReproducao();
+  Replica().ReproduzirTransacao();
   const SessaoNosDoisServidores sessao(servidores, portas);
   previa->findChild<QAction*>(QStringLiteral("acExportarCSV"))->trigger();
   const QString mensagem = previa->statusBar()->currentMessage();

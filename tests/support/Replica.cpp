@@ -83,13 +83,28 @@ void Replica::Parar() {
 
 void Replica::AguardarReproducao() const {
   const QString escrito = ConsultarComoAdmin(QStringLiteral("select pg_current_wal_lsn()"));
-  const QString reproduzido =
-      QStringLiteral("select pg_last_wal_replay_lsn() >= '%1'::pg_lsn").arg(escrito);
+  Aguardar(QStringLiteral("select pg_last_wal_replay_lsn() >= '%1'::pg_lsn").arg(escrito),
+           "replay up to the primary's WAL written so far");
+}
+
+void Replica::ReproduzirTransacao() const {
+  // An id makes the transaction write a commit record, whose time the standby keeps once it
+  // replays it. That commit is not flushed at once (the transaction wrote nothing else), so the
+  // WAL written so far may not hold it yet: the wait is for its time, which is at least when the
+  // transaction began, as the server writes it.
+  const QString inicio =
+      ConsultarComoAdmin(QStringLiteral("select now()::text from pg_current_xact_id()"));
+  Aguardar(
+      QStringLiteral("select coalesce(pg_last_xact_replay_timestamp() >= '%1', false)").arg(inicio),
+      "replay a transaction committed on the primary");
+}
+
+void Replica::Aguardar(const QString& condicao, const char* oQue) const {
   QElapsedTimer relogio;
   relogio.start();
-  while (ConsultarComoAdmin(reproduzido, fPorta) != u"t") {
+  while (ConsultarComoAdmin(condicao, fPorta) != u"t") {
     if (relogio.hasExpired(60'000)) {
-      ADD_FAILURE() << "the standby did not replay up to " << escrito.toStdString();
+      ADD_FAILURE() << "the standby did not " << oQue << ": " << condicao.toStdString();
       return;
     }
     QThread::msleep(20);

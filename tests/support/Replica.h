@@ -20,12 +20,17 @@ class Replica {
   QString Log() const { return fPasta.filePath(QStringLiteral("replica.log")); }
   void Parar();
   void Iniciar();
-  // Returns once the standby has replayed everything the primary has written so far; fails the
-  // test when that takes more than a minute.
+  // Returns once the standby has replayed everything the primary has written out so far (every
+  // write it has committed); fails the test when that takes more than a minute.
   void AguardarReproducao() const;
+  // Commits a transaction on the primary and returns once the standby has replayed it, so the
+  // standby knows up to when its data reach; fails the test when that takes more than a minute.
+  void ReproduzirTransacao() const;
 
  private:
   void Criar();
+  // Polls the standby until `condicao` (SQL giving a boolean) holds, for at most a minute.
+  void Aguardar(const QString& condicao, const char* oQue) const;
   QString Dados() const { return fPasta.filePath(QStringLiteral("dados")); }
   // Runs a PostgreSQL program as the cluster's owner.
   void Rodar(const QString& programa, const QStringList& argumentos) const;

@@ -1,5 +1,6 @@
 // The viewer against a small database whose stock is known by hand, run as the real process.
 #include "platform/db/Connection.h"
+#include "platform/db/Query.h"
 #include "platform/db/RowStream.h"
 #include "tests/support/AmbienteSemLocale.h"
 #include "tests/support/ArquivosGerados.h"
@@ -854,6 +855,89 @@ TEST_P(PoolerTest, AKilledViewersAggregationStopsWithinTheCheckInterval) {
 INSTANTIATE_TEST_SUITE_P(Modos, PoolerTest, ::testing::Values("direto", "transaction", "session"),
                          [](const auto& info) { return std::string(info.param); });
 
+// A site's definition that sets settings for the session and takes an advisory lock, through a
+// pooler in transaction pooling with a pool of one, so every run after it shares its server
+// session; on a database with defaults of its own and an older copy of the products and their
+// movements in a schema of the site's.
+class SessaoDeixadaTest : public VisualizadorTest {
+ protected:
+  static void SetUpTestSuite() {
+    VisualizadorTest::SetUpTestSuite();
+    banco::ExecutarComoAdmin("alter database " + kBanco + " set statement_timeout = '7min'");
+    banco::ExecutarComoAdmin(
+        "create schema rv_arquivo; create table rv_arquivo.pro as table pro;"
+        "update rv_arquivo.pro set prodes = prodes || ' (arquivo)';"
+        "create table rv_arquivo.movest as select * from movest where movestdata < '2024-03-01'",
+        kBanco);
+  }
+
+  QProcessEnvironment Ambiente(const banco::PgBouncer* pooler) const {
+    QProcessEnvironment ambiente = AmbienteSemTela();
+    ambiente.insert("PGDATABASE", kBanco);
+    if (pooler) {
+      ambiente.insert("PGHOST", "127.0.0.1");
+      ambiente.insert("PGPORT", pooler->Porta());
+    }
+    return ambiente;
+  }
+  // The stock window's lookup of product 100's description, on a session of the same login.
+  static QString Produto(const banco::PgBouncer* pooler) {
+    TFDConnection conexao;
+    if (pooler) {
+      conexao.SetParam("server", QStringLiteral("127.0.0.1"));
+      conexao.SetParam("port", pooler->Porta());
+    }
+    conexao.SetParam("database", kBanco);
+    conexao.Open();
+    TFDQuery consulta(&conexao);
+    consulta.SetSQL(QStringLiteral("select prodes as Descrição from pro where procod =:0"));
+    consulta.Params()[0].Value = 100;
+    consulta.Open();
+    return consulta.Fields(0)->AsString();
+  }
+  // The locks of the database's sessions: the pooler's server session holds none between
+  // transactions.
+  static QString Travas() {
+    return banco::ConsultarComoAdmin(
+        "select count(*) from pg_locks join pg_stat_activity using (pid) where datname = '" +
+        kBanco + "'");
+  }
+  // The server session's own setting, outside any transaction of the program's.
+  static QString DaSessao(const banco::PgBouncer& pooler, const char* ajuste) {
+    TFDConnection conexao;
+    conexao.SetParam("server", QStringLiteral("127.0.0.1"));
+    conexao.SetParam("port", pooler.Porta());
+    conexao.SetParam("database", kBanco);
+    conexao.Open();
+    return banco::ExecutarEm(conexao.Handle(), QStringLiteral("show ") + QLatin1String(ajuste));
+  }
+  QStringList Estoque(const banco::PgBouncer* pooler) {
+    return LinhasCsv(Rodar(
+        QStringList{"Zelmora", Relatorio("zl_trevalis_novo"), "CSV", "N"} + ParametrosEstoque({}),
+        Ambiente(pooler)));
+  }
+};
+
+// The report and the lookup after the definition read as straight to the server, the session
+// keeps the database's settings, and no lock of the definition's stays.
+TEST_F(SessaoDeixadaTest, WhatADefinitionLeavesReachesNoReportOrLookupAfterIt) {
+  const QStringList estoque = Estoque(nullptr);
+  ASSERT_TRUE(estoque.contains("100;Arroz;12,500")) << estoque.join(u'\n').toStdString();
+  const QString produto = Produto(nullptr);
+  const banco::PgBouncer pooler(QStringLiteral("transaction"),
+                                {QStringLiteral("default_pool_size = 1")});
+  const Execucao deixa =
+      Rodar({"Zelmora", Relatorio("teste_deixa_sessao"), "CSV", "N"}, Ambiente(&pooler));
+  ASSERT_EQ(deixa.codigo, 0) << deixa.erro.toStdString();
+  EXPECT_EQ(Travas(), "0");
+  EXPECT_EQ(DaSessao(pooler, "search_path"), "\"$user\", public");
+  EXPECT_EQ(DaSessao(pooler, "statement_timeout"), "7min");
+  EXPECT_EQ(DaSessao(pooler, "idle_in_transaction_session_timeout"), "0");
+  EXPECT_EQ(Produto(&pooler), produto);
+  EXPECT_EQ(Estoque(&pooler), estoque);
+  EXPECT_EQ(Travas(), "0");
+}
+
 // An offscreen or minimal platform is no screen: the error goes to standard error alone and no
 // window waits for an answer. The harness's wait is the timeout that a window would exhaust.
 class SemTelaTest : public VisualizadorTest,
@@ -1303,6 +1387,7 @@ struct CasoInterrupcao {
   const char* relatorio;
   const char* formato;
   int sinal;
+  bool gravaAntes;  // rows come before the query stalls, and the writer puts them on disk at once
 };
 void PrintTo(const CasoInterrupcao& caso, std::ostream* os) {
   *os << caso.nome;
@@ -1311,12 +1396,24 @@ void PrintTo(const CasoInterrupcao& caso, std::ostream* os) {
 class InterrupcaoTest : public VisualizadorTest,
                         public ::testing::WithParamInterface<CasoInterrupcao> {
  protected:
-  static int ConsultasLentas() {
+  static int ConsultasLentas(const QString& alem = QString()) {
     return banco::ConsultarComoAdmin(
                "select count(*) from pg_stat_activity where datname = '" + kBanco +
                "' and state = 'active' and query like '%pg_sleep(60)%' and pid <> "
-               "pg_backend_pid()")
+               "pg_backend_pid() " +
+               alem)
         .toInt();
+  }
+  // The bytes of every file in the folders, hidden ones included.
+  static qint64 Bytes(const QStringList& pastas) {
+    qint64 bytes = 0;
+    for (const QString& pasta : pastas) {
+      for (const QFileInfo& arquivo :
+           QDir(pasta).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        bytes += arquivo.size();
+      }
+    }
+    return bytes;
   }
 };
 
@@ -1334,10 +1431,18 @@ TEST_P(InterrupcaoTest, LeavesNoFileAndStopsTheQuery) {
   processo.start(Pasta() + "/trevalis-visualizador",
                  {"Zelmora", Relatorio(caso.relatorio), caso.formato, "N"});
   ASSERT_TRUE(processo.waitForStarted());
+  // The query stalls, every row before it sent (and, where the writer puts them on disk at once,
+  // those rows reach it): the run is in the middle of the report.
+  const QString naPausa = QStringLiteral("and wait_event = 'PgSleep'");
   QDeadlineTimer prazo(30000);
-  while (ConsultasLentas() == 0 && !prazo.hasExpired()) QThread::msleep(50);
-  ASSERT_EQ(ConsultasLentas(), 1);
-  QThread::msleep(1000);  // the rows before the stall reach the file
+  while (ConsultasLentas(naPausa) == 0 && !prazo.hasExpired()) QThread::msleep(50);
+  ASSERT_EQ(ConsultasLentas(naPausa), 1);
+  if (caso.gravaAntes) {
+    while (Bytes({Documentos(), temporarios.path()}) == 0 && !prazo.hasExpired()) {
+      QThread::msleep(50);
+    }
+    ASSERT_GT(Bytes({Documentos(), temporarios.path()}), 0);
+  }
   ::kill(pid_t(processo.processId()), caso.sinal);
   ASSERT_TRUE(processo.waitForFinished(30000));
   EXPECT_EQ(processo.readAllStandardOutput(), QByteArray());
@@ -1351,11 +1456,11 @@ TEST_P(InterrupcaoTest, LeavesNoFileAndStopsTheQuery) {
 INSTANTIATE_TEST_SUITE_P(
     Casos, InterrupcaoTest,
     ::testing::Values(
-        CasoInterrupcao{"query_waits_sigterm", "teste_lento", "CSV", SIGTERM},
-        CasoInterrupcao{"mid_report_sigterm", "teste_paginas_lentas", "CSV", SIGTERM},
-        CasoInterrupcao{"mid_report_pdf_sigint", "teste_paginas_lentas", "PDF", SIGINT},
-        CasoInterrupcao{"mid_report_xlsx_sighup", "teste_paginas_lentas", "XLS", SIGHUP},
-        CasoInterrupcao{"mid_report_docx_sigterm", "teste_paginas_lentas", "DOCX", SIGTERM}),
+        CasoInterrupcao{"query_waits_sigterm", "teste_lento", "CSV", SIGTERM, false},
+        CasoInterrupcao{"mid_report_sigterm", "teste_paginas_lentas", "CSV", SIGTERM, true},
+        CasoInterrupcao{"mid_report_pdf_sigint", "teste_paginas_lentas", "PDF", SIGINT, false},
+        CasoInterrupcao{"mid_report_xlsx_sighup", "teste_paginas_lentas", "XLS", SIGHUP, false},
+        CasoInterrupcao{"mid_report_docx_sigterm", "teste_paginas_lentas", "DOCX", SIGTERM, true}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // The hidden file of a run killed with SIGKILL, which could remove nothing, goes with the next
@@ -1560,7 +1665,7 @@ class BancoFormasTest : public VisualizadorTest {
     TFDConnection conexao;
     conexao.SetParam("database", kBancoFormas);
     conexao.Open();
-    TRowStream linhas(conexao.Handle());
+    TRowStream linhas(conexao);
     linhas.Open(
         sql, [&](const QString& nome) { return valores.Valor(nome).valor; },
         destino == TDestinoSql::Previa ? TRowStream::TPlan::FirstRows

@@ -132,7 +132,7 @@ QString TRelatorioPreparado::GerarArquivo(const TFormatoRelatorio& formato, TFDC
         &conexao == &fConexao ? fCabecalho : CabecalhoNaSessao(conexao);
     std::unique_ptr<TSaidaRelatorio> saida =
         formato.criar(arquivo ? arquivo->Temporario() : QString());
-    TRowStream linhas(conexao.Handle());
+    TRowStream linhas(conexao);
     const TAoInterromper pararConsulta([&linhas] { linhas.Cancel(); });
     std::atomic<qint64> linhasFeitas{0};
     // A file reads every row: the plan that finishes first.

@@ -7,7 +7,7 @@
 namespace {
 // The description of a code: the first column of the first row, or empty when there is none.
 QString Descricao(TFDConnection& conexao, const QString& sql, const Variant& codigo) {
-  TRowStream linhas(conexao.Handle());
+  TRowStream linhas(conexao);
   linhas.Open(sql, [&](const QString&) { return codigo; });
   QString descricao;
   if (linhas.Next() && linhas.FieldCount() > 0) {

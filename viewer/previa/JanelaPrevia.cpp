@@ -128,7 +128,7 @@ class TFolhaPrevia : public QWidget {
 TJanelaPrevia::TJanelaPrevia(std::unique_ptr<TRelatorioPreparado> relatorio, QWidget* parent)
     : QMainWindow(parent),
       fRelatorio(std::move(relatorio)),
-      fLinhas(fRelatorio->Conexao().Handle()),
+      fLinhas(fRelatorio->Conexao()),
       fArea(new QScrollArea(this)),
       fFolha(new TFolhaPrevia(fArea)),
       fEditPagina(new QSpinBox(this)),
