@@ -1,4 +1,5 @@
 // The viewer against a small database whose stock is known by hand, run as the real process.
+#include "platform/Acentos.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RowStream.h"
 #include "platform/db/SqlParams.h"
@@ -1518,10 +1519,10 @@ insert into pro values (900, 'Item NaN', null, 30, 1, 1, 1, 1, 1);
 insert into movest values (20000, 900, 1, '2024-03-01', 'NaN'), (20001, 900, 2, '2024-03-01', 5);
 create index movest_pro_emp_data on movest (movestprocod, movestempparcod, movestdata)
   include (movestqtd);
-create index pro_prodes on pro (prodes);
+create index pro_prodes_busca on pro (%1, procod);
 create index pro_proforparcod on pro (proforparcod);
 analyze;
-)SQL");
+)SQL").arg(SqlOrdemDeLeitura(QStringLiteral("prodes")));
 
 class BancoFormasTest : public VisualizadorTest {
  protected:
