@@ -82,7 +82,10 @@ void Replica::Parar() {
 }
 
 void Replica::AguardarReproducao() const {
-  const QString escrito = ConsultarComoAdmin(QStringLiteral("select pg_current_wal_lsn()"));
+  // Where the primary inserts, not where it has written out to: a transaction that wrote nothing
+  // but its commit (an xid taken) commits asynchronously, and its commit record may still wait in
+  // the primary's buffers.
+  const QString escrito = ConsultarComoAdmin(QStringLiteral("select pg_current_wal_insert_lsn()"));
   const QString reproduzido =
       QStringLiteral("select pg_last_wal_replay_lsn() >= '%1'::pg_lsn").arg(escrito);
   QElapsedTimer relogio;
