@@ -51,7 +51,8 @@ struct Filtro {
   const char* parametro;
   // The SQL of a filter that depends on no other field, exactly as the database expects it.
   const char* sqlDescricao = nullptr;  // by code, :0
-  const char* sqlLista = nullptr;      // code and description, description like :0
+  const char* sqlLista = nullptr;      // code and description, description like :0, ordered by %1
+  const char* ordemLista = nullptr;    // the description column, which %1 orders by as read
   // A filter restricted to the rows of its parent code: table <t> with the columns <t>cod and
   // <t>des, and the parent's code in colunaPai.
   TEdit* Form::*pai = nullptr;
@@ -76,7 +77,8 @@ const Filtro kFiltros[] = {
      .sqlDescricao =
          "select pardes as Descrição from emp join par on parcod = empparcod where parcod =:0 ",
      .sqlLista = "select parcod as Código, pardes as Descrição from emp join par on parcod = "
-                 "empparcod where cast(pardes as varchar(254)) like :0 order by pardes"},
+                 "empparcod where cast(pardes as varchar(254)) like :0 order by %1",
+     .ordemLista = "pardes"},
     {.rotulo = "Fornecedor",
      .nome = "Forn",
      .linha = 3,
@@ -90,8 +92,8 @@ const Filtro kFiltros[] = {
          "Select pardes from par join forn on parcod = :0 and parcod = forparcod Order By pardes",
      .sqlLista = "Select parcod,pardes as Descrição, parfan as Fantasia, parcnpjcpf as CNPJ, "
                  "parierg as IE, mundes as Município, munufsigla as UF from par join forn on "
-                 "parcod = forparcod join mun on parmuncod=muncod where pardes like :0 Order By "
-                 "pardes"},
+                 "parcod = forparcod join mun on parmuncod=muncod where pardes like :0 Order By %1",
+     .ordemLista = "pardes"},
     {.rotulo = "Departamento",
      .nome = "Dep",
      .linha = 5,
@@ -103,7 +105,8 @@ const Filtro kFiltros[] = {
      .parametro = "P_DEPP",
      .sqlDescricao = "select deppdes from depp where deppcod=:0 order by deppdes",
      .sqlLista = "select deppcod as Codigo,deppdes as Descrição from depp where deppdes like :0 "
-                 "order by deppdes"},
+                 "order by %1",
+     .ordemLista = "deppdes"},
     {.rotulo = "Seção",
      .nome = "Secp",
      .linha = 7,
@@ -127,7 +130,8 @@ const Filtro kFiltros[] = {
      .parametro = "P_MARCA",
      .sqlDescricao = "select marcasdes as Descrição from marcas where marcascod =:0 ",
      .sqlLista = "select marcascod as Código, marcasdes as Descrição from marcas where "
-                 "cast(marcasdes as varchar(254)) like :0 order by marcasdes"},
+                 "cast(marcasdes as varchar(254)) like :0 order by %1",
+     .ordemLista = "marcasdes"},
     {.rotulo = "Família",
      .nome = "Fam",
      .linha = 1,
@@ -139,8 +143,12 @@ const Filtro kFiltros[] = {
      .parametro = "P_FAM",
      .sqlDescricao = "select distinct famdes as Descrição from fam      join pro on famcod = "
                      "profamcod where famcod =:0 ",
-     .sqlLista = "select distinct famcod as CodFam,famdes as Descrição from fam      join pro on "
-                 "famcod = profamcod where cast(famdes as varchar(40)) like :0 order by famdes"},
+     // Grouped, not distinct: the server orders a distinct list only by the items it selects, not
+     // by the folded text the reading order puts first.
+     .sqlLista = "select famcod as CodFam,famdes as Descrição from fam      join pro on "
+                 "famcod = profamcod where cast(famdes as varchar(40)) like :0 group by famcod, "
+                 "famdes order by %1",
+     .ordemLista = "famdes"},
     {.rotulo = "Categoria",
      .nome = "Cat",
      .linha = 3,
@@ -176,7 +184,8 @@ const Filtro kFiltros[] = {
      .parametro = "P_PRO",
      .sqlDescricao = "select prodes as Descrição from pro where procod =:0",
      .sqlLista = "select procod as Código, prodes as Descrição from pro where prodes like :0 "
-                 "order by prodes"},
+                 "order by %1",
+     .ordemLista = "prodes"},
 };
 
 // A list of the report's choices: its label, the list, the report's parameter for its item.
@@ -300,13 +309,14 @@ QString CondicaoDoPai(const QString& colunaPai, const QString& textoPai) {
 
 QString SqlDoDependente(const Filtro& d, const QString& textoPai, uint8_t Evento) {
   const QString condicao = CondicaoDoPai(QString::fromLatin1(d.colunaPai), textoPai);
-  const QString modelo =
-      Evento == kSQLDescricao
-          ? QStringLiteral("select %1des from %1 where %1cod=:0%2 order by %1des")
-          : QStringLiteral(
-                "select %1cod as Codigo, %1des as Descrição from %1 "
-                "where %1des like :0%2 order by %1des");
-  return modelo.arg(QString::fromLatin1(d.tabela), condicao);
+  const QString tabela = QString::fromLatin1(d.tabela);
+  if (Evento == kSQLDescricao) {
+    return QStringLiteral("select %1des from %1 where %1cod=:0%2 order by %1des")
+        .arg(tabela, condicao);
+  }
+  return QStringLiteral(
+             "select %1cod as Codigo, %1des as Descrição from %1 where %1des like :0%2 order by %3")
+      .arg(tabela, condicao, SqlOrdemDeLeitura(tabela + QStringLiteral("des")));
 }
 
 // Keeps the session of the command line's first five arguments.
@@ -470,7 +480,8 @@ QString TFormControleInventario::ELookUP(QObject* Objeto, uint8_t Evento) const 
   for (const Filtro& l : kFiltros) {
     if (Objeto != this->*l.codigo) continue;
     if (l.pai) return SqlDoDependente(l, (this->*l.pai)->Text(), Evento);
-    return QString::fromUtf8(Evento == kSQLDescricao ? l.sqlDescricao : l.sqlLista);
+    if (Evento == kSQLDescricao) return QString::fromUtf8(l.sqlDescricao);
+    return QString::fromUtf8(l.sqlLista).arg(SqlOrdemDeLeitura(QString::fromLatin1(l.ordemLista)));
   }
   return QString();
 }

@@ -162,9 +162,10 @@ void ConsultaPorLibpq(benchmark::State& state) {
   }
 }
 
-// A selective search as a user types it, through libpq alone: the condition the window's rewrite
-// writes, the column folded as typed text is, on a description column, "%" in front. Run by
-// scripts/bench.sh with and without the trigram indexes on those expressions.
+// A selective search as a user types it, through libpq alone: the condition and the order the
+// window's rewrite writes, the column folded as typed text is, on a description column listed as
+// read, "%" in front. Run by scripts/bench.sh with and without the search indexes on those
+// expressions.
 void BuscaSeletivaPorLibpq(benchmark::State& state, const char* tabela, const char* codigo,
                            const char* descricao, const char* padrao) {
   if (!TemProdutos()) {
@@ -173,9 +174,9 @@ void BuscaSeletivaPorLibpq(benchmark::State& state, const char* tabela, const ch
   }
   const QString coluna = QString::fromLatin1(descricao);
   const QByteArray sql =
-      QStringLiteral("select %1, %2 from %3 where %4 like $1 order by %2 limit 50")
+      QStringLiteral("select %1, %2 from %3 where %4 like $1 order by %5 limit 50")
           .arg(QString::fromLatin1(codigo), coluna, QString::fromLatin1(tabela),
-               SqlSemAcentos(QStringLiteral("cast(%1 as varchar(254))").arg(coluna)))
+               SqlTextoDeBusca(coluna), SqlOrdemDeLeitura(coluna))
           .toUtf8();
   const char* valores[] = {padrao};
   for (auto _ : state) {

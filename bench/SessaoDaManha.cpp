@@ -55,7 +55,7 @@ class TSessao {
         fFornecedor(janela.ELookUP(janela.EditForn, kSQLDescricao)),
         fBusca(ReescreverSQLBusca(
             janela.ELookUP(janela.EditPro, kSQLListaBusca) + QStringLiteral(" limit 50"),
-            QStringLiteral("descrição"), kReescritaTeclado, false)),
+            QStringLiteral("descrição"), kReescritaTeclado, false, TOrdemDaColuna::Leitura)),
         fProdutos(1, produtos),
         fParceiros(1, parceiros),
         fPausa(kPausaMinimaMs, kPausaMaximaMs),

@@ -509,46 +509,55 @@ alter table gerimpr add foreign key (gerimpropgerimprcodigo) references operacao
 create index movest_pro_emp_data on movest (movestprocod, movestempparcod, movestdata)
     include (movestqtd);
 
--- Lookups by name: plain indexes serve ORDER BY, pattern_ops serve LIKE 'abc%'
--- when the database collation is not C.
--- The product and party descriptions' order also carries each row's folded
--- description (the search window's condition, below) and the columns the
--- search lists show: a search for a word the trigram index cannot narrow, or
--- that the server judges common, walks this order and tests the folded text
--- read from the index, instead of visiting every row and folding it again
--- (twenty times faster where the matches lie late in the alphabet).
-create index par_pardes_busca  on par (pardes, translate(upper(cast(pardes as varchar(254))), :'acentos', :'bases'))
+-- The folded description (translate(upper(normalize(cast(<column> as
+-- varchar(254)), NFC)), <accented>, <base>)) is what the search window
+-- compares and what its lists and the stock report's description order put
+-- first, then the column itself (as a Brazilian reads them, whatever the
+-- database's collation). Every index below is on exactly that expression, as
+-- the program writes it, or the server cannot use it. normalize needs a UTF8
+-- database.
+--
+-- Lookups by name: the reading order, folded description first. The product
+-- and party indexes also carry the columns the search lists show, so a search
+-- for a word the trigram index cannot narrow, or that the server judges
+-- common, walks this order and tests the folded text read from the index,
+-- instead of visiting every row and folding it again (twenty times faster
+-- where the matches lie late in the alphabet); the product's code, last, is the
+-- stock report's order by description, whose preview walks it for its first
+-- page. pattern_ops serve LIKE 'abc%' when the database collation is not C.
+create index par_pardes_busca  on par (translate(upper(normalize(cast(pardes as varchar(254)), NFC)), :'acentos', :'bases'), pardes)
     include (parcod, parfan, parcnpjcpf, parierg, parmuncod);
 create index par_pardes_like   on par (pardes varchar_pattern_ops);
-create index pro_prodes_busca  on pro (prodes, translate(upper(cast(prodes as varchar(254))), :'acentos', :'bases'))
-    include (procod);
+create index pro_prodes_busca  on pro (translate(upper(normalize(cast(prodes as varchar(254)), NFC)), :'acentos', :'bases'), prodes, procod);
 create index pro_prodes_like   on pro (prodes varchar_pattern_ops);
-create index marcas_marcasdes  on marcas (marcasdes);
-create index fam_famdes        on fam (famdes);
-create index depp_deppdes      on depp (deppdes);
+create index marcas_marcasdes  on marcas (translate(upper(normalize(cast(marcasdes as varchar(254)), NFC)), :'acentos', :'bases'), marcasdes);
+create index fam_famdes        on fam (translate(upper(normalize(cast(famdes as varchar(254)), NFC)), :'acentos', :'bases'), famdes);
+create index depp_deppdes      on depp (translate(upper(normalize(cast(deppdes as varchar(254)), NFC)), :'acentos', :'bases'), deppdes);
 create index secp_secpdeppcod  on secp (secpdeppcod);
 create index cat_catsecpcod    on cat (catsecpcod);
 create index scat_scatcatcod   on scat (scatcatcod);
 
--- The search window's condition: the column folded as the typed text is,
--- translate(upper(cast(<column> as varchar(254))), <accented>, <base>) LIKE
--- '%...%'. A pattern that starts with "%" cannot use a b-tree; a trigram
--- index on exactly that expression can. One per searched description.
-create index pro_prodes_trgm   on pro    using gin (translate(upper(cast(prodes as varchar(254))), :'acentos', :'bases') gin_trgm_ops);
-create index par_pardes_trgm   on par    using gin (translate(upper(cast(pardes as varchar(254))), :'acentos', :'bases') gin_trgm_ops);
-create index marcas_des_trgm   on marcas using gin (translate(upper(cast(marcasdes as varchar(254))), :'acentos', :'bases') gin_trgm_ops);
-create index fam_famdes_trgm   on fam    using gin (translate(upper(cast(famdes as varchar(254))), :'acentos', :'bases') gin_trgm_ops);
-create index depp_deppdes_trgm on depp   using gin (translate(upper(cast(deppdes as varchar(254))), :'acentos', :'bases') gin_trgm_ops);
-create index secp_secpdes_trgm on secp   using gin (translate(upper(cast(secpdes as varchar(254))), :'acentos', :'bases') gin_trgm_ops);
-create index cat_catdes_trgm   on cat    using gin (translate(upper(cast(catdes as varchar(254))), :'acentos', :'bases') gin_trgm_ops);
-create index scat_scatdes_trgm on scat   using gin (translate(upper(cast(scatdes as varchar(254))), :'acentos', :'bases') gin_trgm_ops);
+-- The search window's condition: the folded column LIKE '%...%'. A pattern
+-- that starts with "%" cannot use a b-tree; a trigram index on exactly that
+-- expression can. One per searched description.
+create index pro_prodes_trgm   on pro    using gin (translate(upper(normalize(cast(prodes as varchar(254)), NFC)), :'acentos', :'bases') gin_trgm_ops);
+create index par_pardes_trgm   on par    using gin (translate(upper(normalize(cast(pardes as varchar(254)), NFC)), :'acentos', :'bases') gin_trgm_ops);
+create index marcas_des_trgm   on marcas using gin (translate(upper(normalize(cast(marcasdes as varchar(254)), NFC)), :'acentos', :'bases') gin_trgm_ops);
+create index fam_famdes_trgm   on fam    using gin (translate(upper(normalize(cast(famdes as varchar(254)), NFC)), :'acentos', :'bases') gin_trgm_ops);
+create index depp_deppdes_trgm on depp   using gin (translate(upper(normalize(cast(deppdes as varchar(254)), NFC)), :'acentos', :'bases') gin_trgm_ops);
+create index secp_secpdes_trgm on secp   using gin (translate(upper(normalize(cast(secpdes as varchar(254)), NFC)), :'acentos', :'bases') gin_trgm_ops);
+create index cat_catdes_trgm   on cat    using gin (translate(upper(normalize(cast(catdes as varchar(254)), NFC)), :'acentos', :'bases') gin_trgm_ops);
+create index scat_scatdes_trgm on scat   using gin (translate(upper(normalize(cast(scatdes as varchar(254)), NFC)), :'acentos', :'bases') gin_trgm_ops);
 -- No statistics on the folded expressions: with them the server takes a
 -- selective pattern for one row in a hundred and walks the descriptions' b-tree
 -- in order, filtering every row, instead of asking the trigram index.
 alter index pro_prodes_trgm   alter column 1 set statistics 0;
 alter index par_pardes_trgm   alter column 1 set statistics 0;
-alter index pro_prodes_busca  alter column 2 set statistics 0;
-alter index par_pardes_busca  alter column 2 set statistics 0;
+alter index pro_prodes_busca  alter column 1 set statistics 0;
+alter index par_pardes_busca  alter column 1 set statistics 0;
+alter index marcas_marcasdes  alter column 1 set statistics 0;
+alter index fam_famdes        alter column 1 set statistics 0;
+alter index depp_deppdes      alter column 1 set statistics 0;
 alter index marcas_des_trgm   alter column 1 set statistics 0;
 alter index fam_famdes_trgm   alter column 1 set statistics 0;
 alter index depp_deppdes_trgm alter column 1 set statistics 0;

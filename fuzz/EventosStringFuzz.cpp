@@ -41,10 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const TVarianteReescrita* variantes[] = {&kReescritaTeclado, &kReescritaTitulo,
                                            &kReescritaTrocaTexto};
   try {
+    const TOrdemDaColuna ordem =
+        (opcoes & 0x40) ? TOrdemDaColuna::Leitura : TOrdemDaColuna::Propria;
     const QString reescrita =
-        ReescreverSQLBusca(sql, coluna, *variantes[(opcoes >> 1) % 3], opcoes & 0x80);
+        ReescreverSQLBusca(sql, coluna, *variantes[(opcoes >> 1) % 3], opcoes & 0x80, ordem);
     // The search condition, folded, is always written.
-    Exigir(reescrita.contains(QStringLiteral(" as varchar(254))), 'ÁÀÂÃÄ")));
+    Exigir(reescrita.contains(QStringLiteral(" as varchar(254)), NFC)), 'ÁÀÂÃÄ")));
   } catch (const Exception&) {
   }
   return 0;

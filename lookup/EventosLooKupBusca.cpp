@@ -354,14 +354,24 @@ bool TCriadorLookup::OnClickDoBotaoLookFiltrado(const TControlesCodigo& Codigo,
   TFDQuery& query = janela->QueryLoc;
   query.Close();
   query.SetSQL(ComLimite(sql, true));
-  janela->TrocaTextoDaSQL(retornaPrimeiroCampo(sql));
+  const QString primeiroCampo = retornaPrimeiroCampo(sql);
+  // In the column's own order until its type is known: the rows an exact match finds tie on their
+  // folded text, whatever the order.
+  janela->TrocaTextoDaSQL(primeiroCampo, TOrdemDaColuna::Propria);
   // The code as typed: a "_" or "%" in it must not take another code in its place. Folded as the
   // rewrite folds the column.
-  query.Params()[0].Value = SemAcentos(LiteralNoLike(valor_parametro));
+  const QString codigo = SemAcentos(LiteralNoLike(valor_parametro));
+  query.Params()[0].Value = codigo;
   sql_OpenQuery(query);
-  if (query.IsEmpty()) {
+  // The whole list when nothing matched; a text column's list, which the window searches on, in
+  // the order a reader sorts it.
+  const bool vazia = query.IsEmpty();
+  const TOrdemDaColuna ordem = OrdemDoCampo(query.FieldCount() > 0 ? query.Fields(0) : nullptr);
+  const bool reordenar = ordem != TOrdemDaColuna::Propria && query.RecordCount() != 1;
+  if (vazia || reordenar) {
+    if (reordenar) janela->TrocaTextoDaSQL(primeiroCampo, ordem);
     query.Close();
-    query.Params()[0].Value = QStringLiteral("%");
+    query.Params()[0].Value = vazia ? QStringLiteral("%") : codigo;
     sql_OpenQuery(query);
   }
   if (query.IsEmpty()) {

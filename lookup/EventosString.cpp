@@ -3,6 +3,8 @@
 #include "common/Eventos.h"
 #include "platform/Acentos.h"
 #include "platform/Exception.h"
+#include "platform/db/Field.h"
+#include "platform/db/FieldTypes.h"
 #include "platform/db/Query.h"
 
 #include <QLocale>
@@ -44,6 +46,38 @@ QString LinhasComCRLF(const QString& sql) {
   if (linhas.last().isEmpty()) linhas.removeLast();
   return linhas.isEmpty() ? QString()
                           : linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+// The text before the first comma outside parentheses; all of it when there is none.
+QString AntesDaPrimeiraVirgula(const QString& texto) {
+  Parenteses parenteses;
+  for (qsizetype i = 0; i < texto.size(); ++i) {
+    if (texto[i] == u',' && parenteses.Fora()) return texto.left(i);
+    parenteses.Contar(texto[i]);
+  }
+  return texto;
+}
+
+// The text's first word is DESC.
+bool ComecaPorDesc(const QString& texto) {
+  static const QRegularExpression kDesc(QStringLiteral("^\\s*DESC(\\s|,|$)"));
+  return kDesc.match(texto).hasMatch();
+}
+
+// The order clause (its text after ORDER BY and one space, in upper case) without its first key:
+// its first item and, when that item is the folded text of the item after it (the reading order
+// of a text column, SqlOrdemDeLeitura), that item too, with the direction between them.
+QString SemPrimeiraChave(const QString& ordem, const QLocale& locale) {
+  const QString resto = ApagaPalavra(ordem, u'p');
+  const QString primeiro = ordem.left(ordem.size() - resto.size()).trimmed();
+  QString depois = ComecaPorDesc(resto) ? ApagaPalavra(resto, u'p') : resto;
+  static const QRegularExpression kNaoBranco(QStringLiteral("\\S"));
+  const qsizetype virgula = depois.indexOf(kNaoBranco);
+  if (virgula < 0 || depois[virgula] != u',') return resto;
+  depois = depois.mid(virgula + 1);
+  const QString segundo = ApagaPalavra(depois, u'p');
+  const QString expressao = depois.left(depois.size() - segundo.size()).trimmed();
+  return primeiro == locale.toUpper(SqlTextoDeBusca(expressao)) ? segundo : resto;
 }
 
 QString AsciiMaiusculas(QString texto) {
@@ -148,7 +182,7 @@ TListaSelect ListaSelect(const QString& sql) {
                                           QRegularExpression::CaseInsensitiveOption);
   const QRegularExpressionMatch inicio = kInicio.match(sql);
   if (!inicio.hasMatch()) return {};
-  TListaSelect lista{inicio.capturedEnd(), {}};
+  TListaSelect lista{inicio.capturedEnd(), inicio.hasCaptured(1), {}};
   Parenteses parenteses;
   // The quote of the literal or quoted name the walk is in (none outside); in an escape string
   // (E'...') a backslash takes the character after it.
@@ -201,8 +235,14 @@ QString ExpressaoDoItem(const QString& item) {
   return alias.hasMatch() ? item.left(alias.capturedStart()).trimmed() : item;
 }
 
+TOrdemDaColuna OrdemDoCampo(const TField* field) {
+  return field && IsTextFieldType(field->DataType()) ? TOrdemDaColuna::Leitura
+                                                     : TOrdemDaColuna::Propria;
+}
+
 QString ReescreverSQLBusca(const QString& sql, const QString& coluna,
-                           const TVarianteReescrita& variante, bool mesmaColuna) {
+                           const TVarianteReescrita& variante, bool mesmaColuna,
+                           TOrdemDaColuna ordemDaColuna) {
   const QLocale locale;
   const QString textoAux = locale.toUpper(LinhasComCRLF(sql));
   const QString kLike = QStringLiteral("LIKE");
@@ -216,8 +256,9 @@ QString ReescreverSQLBusca(const QString& sql, const QString& coluna,
 
   QString ordem;
   if (variante.direcao == TDirecao::AlternaNaMesmaColuna && mesmaColuna) {
-    // The clause less its final line feed; its first item is the text before its first comma.
-    const QString primeiroItem = textoAux.mid(orderBy).chopped(1).section(u',', 0, 0);
+    // The clause less its final line feed; its first item is the text before its first comma
+    // (outside parentheses, where a folded text has its own).
+    const QString primeiroItem = AntesDaPrimeiraVirgula(textoAux.mid(orderBy).chopped(1));
     if (!primeiroItem.contains(QStringLiteral(" DESC "))) ordem = QStringLiteral(" DESC ");
   }
 
@@ -237,19 +278,25 @@ QString ReescreverSQLBusca(const QString& sql, const QString& coluna,
   if (upper >= 0) s1.remove(upper, 6);
   // From LIKE through ORDER BY: the parameter and any further conditions.
   const QString s2 = textoAux.mid(ultimoLike, orderBy + kOrderBy.size() - ultimoLike);
-  // The order clause after its old first item.
-  QString s3 = ApagaPalavra(textoAux.mid(orderBy + kOrderBy.size() + 1), u'p');
+  // The order clause after its old first key.
+  QString s3 = SemPrimeiraChave(textoAux.mid(orderBy + kOrderBy.size() + 1), locale);
   if (variante.removeDescAntigo && s3.contains(QStringLiteral("DESC"))) s3 = ApagaPalavra(s3, u'p');
 
-  return s1 + SqlSemAcentos(QStringLiteral("cast(%1 as varchar(254))").arg(expressao)) + u' ' + s2 +
-         u' ' + expressao + ordem + s3;
+  const QString busca = SqlTextoDeBusca(expressao);
+  QString chave = expressao;
+  if (ordemDaColuna == TOrdemDaColuna::Leitura && !ListaSelect(sql).distinct) {
+    // The folded text goes the column's way: the direction written, or the one the tail carries.
+    const bool descendente = !ordem.isEmpty() || ComecaPorDesc(s3);
+    chave = busca + (descendente ? QStringLiteral(" DESC , ") : QStringLiteral(", ")) + expressao;
+  }
+  return s1 + busca + u' ' + s2 + u' ' + chave + ordem + s3;
 }
 
 void TrocaTextoSQL(TFDQuery& query, const QString& coluna, const TVarianteReescrita& variante,
-                   bool mesmaColuna) {
+                   bool mesmaColuna, TOrdemDaColuna ordem) {
   const QString anterior = query.SQL();
   query.Close();
-  query.SetSQL(ReescreverSQLBusca(anterior, coluna, variante, mesmaColuna));
+  query.SetSQL(ReescreverSQLBusca(anterior, coluna, variante, mesmaColuna, ordem));
   if (variante.depois != TDepoisDaTroca::AbreComTudo) return;
   query.Params()[0].Value = QStringLiteral("%");
   try {

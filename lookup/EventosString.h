@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class TFDQuery;
+class TField;
 
 // --- Text primitives of the search SQL ---
 
@@ -27,12 +28,13 @@ QString LiteralNoLike(const QString& texto);
 QString PadraoDaBusca(const QString& digitado, bool peloInicio);
 
 // The select list of an SQL: where its first item begins (past "select" and a "distinct", in any
-// case; -1 without "select") and its items as written, trimmed. A comma or a FROM inside
-// parentheses, a string literal (an escape string's \' included) or a quoted name ends nothing;
-// the list ends at the first other FROM between blanks, and a list that FROM never ends has no
-// items.
+// case; -1 without "select"), whether it is distinct, and its items as written, trimmed. A comma or
+// a FROM inside parentheses, a string literal (an escape string's \' included) or a quoted name
+// ends nothing; the list ends at the first other FROM between blanks, and a list that FROM never
+// ends has no items.
 struct TListaSelect {
   qsizetype inicio = -1;
+  bool distinct = false;
   QStringList itens;
 };
 TListaSelect ListaSelect(const QString& sql);
@@ -50,10 +52,11 @@ QStringList NomesDaListaSelect(const QString& sql);
 //
 // The SQL holds a select list (an item may be `expression AS alias`), one search condition
 // `expression LIKE :0` and, after it, an ORDER BY clause. The rewrite moves the search condition
-// onto a column's expression, folded as typed text is (SqlSemAcentos of
-// cast(expression as varchar(254))), and makes the expression itself the first order item, so the
-// grid lists the column as stored. Only text the SQL already holds is moved: the search text is
-// always bound as the query's first parameter, never written into the SQL.
+// onto a column's expression, folded as typed text is (SqlTextoDeBusca), and makes the column the
+// first order key: a text column as a reader sorts it, its folded text and then the expression
+// itself (SqlOrdemDeLeitura), any other the expression alone (a number's text would put 10
+// before 9). Only text the SQL already holds is moved: the search text is always bound as the
+// query's first parameter, never written into the SQL.
 
 // Which LIKE ends the text kept before the search expression.
 enum class TLikeDeCorte { Primeiro, Ultimo };
@@ -70,6 +73,14 @@ enum class TDirecao {
 };
 // What happens to the query after the rewrite.
 enum class TDepoisDaTroca { FicaFechada, AbreComTudo };
+// How the column lists.
+enum class TOrdemDaColuna {
+  Propria,  // by its own value: numbers as numbers, dates as dates
+  Leitura   // text, as a reader sorts it (SqlOrdemDeLeitura)
+};
+// The order a column of `field` lists in: a text field's as read, any other's (or, with no field,
+// a column whose type is not known yet) its own.
+TOrdemDaColuna OrdemDoCampo(const TField* field);
 
 // The points in which the rewrites of the search windows differ.
 struct TVarianteReescrita {
@@ -87,12 +98,14 @@ extern const TVarianteReescrita kReescritaTitulo;
 // A caller preparing the window's SQL for a given column before it opens the query.
 extern const TVarianteReescrita kReescritaTrocaTexto;
 
-// The SQL rewritten for the column. mesmaColuna: the column is the one searched last. Raises
-// Exception, saying what is missing, for an SQL outside the shape above.
+// The SQL rewritten for the column, listed in `ordem`; a distinct list always in the column's own
+// order, since the server orders it only by the items it selects. mesmaColuna: the column is the
+// one searched last. Raises Exception, saying what is missing, for an SQL outside the shape above.
 QString ReescreverSQLBusca(const QString& sql, const QString& coluna,
-                           const TVarianteReescrita& variante, bool mesmaColuna);
+                           const TVarianteReescrita& variante, bool mesmaColuna,
+                           TOrdemDaColuna ordem);
 
 // Closes the query and rewrites its SQL for the column; with AbreComTudo, binds "%" to its first
 // parameter and opens it (sql_OpenQuery).
 void TrocaTextoSQL(TFDQuery& query, const QString& coluna, const TVarianteReescrita& variante,
-                   bool mesmaColuna);
+                   bool mesmaColuna, TOrdemDaColuna ordem);

@@ -130,9 +130,10 @@ void TFormBusca::FormClose() {
   if (!fJanela.Escolheu) QueryLoc.Close();
 }
 
-void TFormBusca::OnTitleClickDoDBGridB(TColumn* Column) {
+void TFormBusca::OnTitleClickDoDBGridB(TColumn* Column, TOrdemDaColuna ordem) {
   if (Column->FieldName.isEmpty()) return;
-  TrocaTextoSQL(QueryLoc, Column->FieldName, kReescritaTitulo, Column->Index() == fColunaBuscada);
+  TrocaTextoSQL(QueryLoc, Column->FieldName, kReescritaTitulo, Column->Index() == fColunaBuscada,
+                ordem);
   BuscarNaColuna(Column);
 }
 
@@ -173,7 +174,8 @@ void TFormBusca::DefinirTipoCampo(const TField* field) {
 
 void TFormBusca::AlteraSQL(TColumn* Column) {
   if (Column->FieldName.isEmpty()) return;
-  TrocaTextoSQL(QueryLoc, Column->FieldName, kReescritaTeclado, false);
+  TrocaTextoSQL(QueryLoc, Column->FieldName, kReescritaTeclado, false,
+                OrdemDoCampo(Column->Field()));
   if (const TField* field = Column->Field()) DefinirTipoCampo(field);
   fColunaBuscada = Column->Index();
 }
@@ -256,8 +258,8 @@ void OnShowDoFormL(TDBGrid* DBGridB) {
   }
 }
 
-void TFormL::TrocaTextoDaSQL(const QString& p_campo) {
-  TrocaTextoSQL(QueryLoc, p_campo, kReescritaTrocaTexto, false);
+void TFormL::TrocaTextoDaSQL(const QString& p_campo, TOrdemDaColuna ordem) {
+  TrocaTextoSQL(QueryLoc, p_campo, kReescritaTrocaTexto, false, ordem);
 }
 
 void TFormL::FormShow(QObject*) {
@@ -265,7 +267,7 @@ void TFormL::FormShow(QObject*) {
 }
 
 void TFormL::DBGridBTitleClick(TColumn* Column) {
-  OnTitleClickDoDBGridB(Column);
+  OnTitleClickDoDBGridB(Column, OrdemDoCampo(Column->Field()));
   if (TField* field = Column->Field()) DBGridB->SetSelectedField(field);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lookup/EstadoLookup.h"
+#include "lookup/EventosString.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"
@@ -53,8 +54,9 @@ class TFormBusca : public TForm {
   // space never starts it, Enter and Esc are left to the window) and, unless it is Enter or Esc,
   // searches again. Key becomes 0 when it is swallowed.
   void DigitarNaBusca(QChar& Key);
-  // The title-click sort on the column: SQL rewritten onto it, whole list read again.
-  void OnTitleClickDoDBGridB(TColumn* Column);
+  // The title-click sort on the column, listed in `ordem`: SQL rewritten onto it, whole list read
+  // again.
+  void OnTitleClickDoDBGridB(TColumn* Column, TOrdemDaColuna ordem);
   // What a title click on the column sets besides the list: the column searched, its kind and
   // the status bar naming it.
   void BuscarNaColuna(TColumn* Column);
@@ -86,8 +88,9 @@ class TFormL : public TFormBusca {
   // Showing the window sorts and lists again on the column the last multi-select window searched.
   bool buscaNovamenteOnShow = true;
 
-  // Rewrites QueryLoc's SQL to search and sort on the result column p_campo; QueryLoc stays closed.
-  void TrocaTextoDaSQL(const QString& p_campo);
+  // Rewrites QueryLoc's SQL to search and sort on the result column p_campo, listed in `ordem`;
+  // QueryLoc stays closed.
+  void TrocaTextoDaSQL(const QString& p_campo, TOrdemDaColuna ordem);
 
   void DBGridBTitleClick(TColumn* Column);
   void DBGridBDblClick(QObject* Sender);

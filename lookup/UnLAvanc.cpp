@@ -38,12 +38,12 @@ void TFormLAvanc::AbrirLista(const QString& sql) {
   Abrir(sql);
 }
 
-// The SQL a title click on the column, searched already, would give; false when the rewrite
-// refuses the SQL or the server the rewritten one, whose errors the sort on show then reports as
-// it always did.
+// The SQL a title click on the column, searched already, would give, in the column's own order:
+// its type is known only once the list is open. False when the rewrite refuses the SQL or the
+// server the rewritten one, whose errors the sort on show then reports as it always did.
 bool TFormLAvanc::AbrirOrdenada(const QString& nome) {
   try {
-    Abrir(ReescreverSQLBusca(fSqlSemOrdem, nome, kReescritaTitulo, true));
+    Abrir(ReescreverSQLBusca(fSqlSemOrdem, nome, kReescritaTitulo, true, TOrdemDaColuna::Propria));
     return true;
   } catch (const Exception&) {
     return false;
@@ -60,14 +60,18 @@ void TFormLAvanc::FormShow(QObject*) {
   ColAntDBGridBL = ColunaDaOrdem(DBGridB->ColumnCount());
   if (ColAntDBGridBL < DBGridB->ColumnCount()) {
     TColumn* coluna = DBGridB->Columns(ColAntDBGridBL);
-    if (coluna->Index() == fColunaDaAbertura && coluna->FieldName == fNomeDaAbertura) {
+    // Known now that the list is open (and before its SQL is put back, which drops its fields).
+    const TOrdemDaColuna ordem = OrdemDoCampo(coluna->Field());
+    // Opened in its own order, a text column is read again in the order a reader sorts it.
+    if (coluna->Index() == fColunaDaAbertura && coluna->FieldName == fNomeDaAbertura &&
+        ordem == TOrdemDaColuna::Propria) {
       // Opened in this order: the list is not read again, the rest is as a title click sets it.
       BuscarNaColuna(coluna);
-      if (TField* field = coluna->Field()) DBGridB->SetSelectedField(field);
     } else {
       if (fColunaDaAbertura >= 0) QueryLoc.SetSQL(fSqlSemOrdem);
-      DBGridBTitleClick(coluna);
+      OnTitleClickDoDBGridB(coluna, ordem);
     }
+    if (TField* field = coluna->Field()) DBGridB->SetSelectedField(field);
   }
   DBGridB->SetSelectedIndex(0);
 }
@@ -100,7 +104,7 @@ void TFormLAvanc::DBGridBTitleClick(TColumn* Column) {
   if (field && field->Index() == 0) {
     marcarTodos(Column);
   } else {
-    OnTitleClickDoDBGridB(Column);
+    OnTitleClickDoDBGridB(Column, OrdemDoCampo(field));
   }
   if (TField* campoDaColuna = Column->Field()) DBGridB->SetSelectedField(campoDaColuna);
 }

@@ -14,8 +14,10 @@ class TFormLAvanc : public TFormBusca {
   TFormLAvanc();
 
   // Opens the list, `sql` with its check column and "%" searched, already in the order showing the
-  // window gives it, so that the server answers once. A list whose sort column the SQL does not
-  // name plainly, or that the rewrite does not open, opens as it is and is sorted when shown.
+  // window gives it, so that the server answers once, unless the sort column holds text (which
+  // the list tells only once open): that one is sorted again when shown, as read. A list whose sort
+  // column the SQL does not name plainly, or that the rewrite does not open, opens as it is and is
+  // sorted when shown.
   void AbrirLista(const QString& sql);
 
   // Toggles the current row's mark.

@@ -17,7 +17,7 @@ bool LetraComAcento(QChar letra) {
 }
 
 QString SemAcentos(const QString& texto) {
-  QString dobrado = texto;
+  QString dobrado = texto.normalized(QString::NormalizationForm_C);
   for (QChar& c : dobrado) {
     const qsizetype i = ComAcento().indexOf(c);
     c = i >= 0 ? QChar(kSemAcento[i]) : c.toUpper();
@@ -26,6 +26,14 @@ QString SemAcentos(const QString& texto) {
 }
 
 QString SqlSemAcentos(const QString& expressao) {
-  return QStringLiteral("translate(upper(%1), '%2', '%3')")
+  return QStringLiteral("translate(upper(normalize(%1, NFC)), '%2', '%3')")
       .arg(expressao, ComAcento(), QStringView(kSemAcento));
+}
+
+QString SqlTextoDeBusca(const QString& expressao) {
+  return SqlSemAcentos(QStringLiteral("cast(%1 as varchar(254))").arg(expressao));
+}
+
+QString SqlOrdemDeLeitura(const QString& expressao) {
+  return SqlTextoDeBusca(expressao) + QStringLiteral(", ") + expressao;
 }

@@ -143,11 +143,12 @@ DESCRIPTIONS = [
     ("TextosPreparadosPorQPainter", "the same texts as `QStaticText`s prepared beforehand, so only "
      "their glyphs are drawn: the floor under any painting of those cells"),
     ("BuscaProdutosPorLibpq", "`PQexecParams` and `PQclear` of the product list's search as the "
-     "window writes it after a few words typed: `translate(upper(cast(prodes as varchar(254))), "
-     "…) like '%ZERO%PEPSI%'`, ordered, 50 rows; run with and without the search indexes (the "
-     "trigram index and the description order carrying the folded text)"),
-    ("BuscaParceirosPorLibpq", "the same on the parties, `translate(upper(cast(pardes as "
-     "varchar(254))), …) like '%GIRASSOL%'`"),
+     "window writes it after a few words typed: `translate(upper(normalize(cast(prodes as "
+     "varchar(254)), NFC)), …) like '%ZERO%PEPSI%'`, in the order a reader sorts it (that folded "
+     "text, then the description), 50 rows; run with and without the search indexes (the trigram "
+     "index and the reading-order index that carries the listed columns)"),
+    ("BuscaParceirosPorLibpq", "the same on the parties, `translate(upper(normalize(cast(pardes "
+     "as varchar(254)), NFC)), …) like '%GIRASSOL%'`"),
     ("ConsultaPorLibpq_N", "`PQexecParams` of the stock report's SQL (all products, `P_AGRUP` 0, "
      "ordered by description) on the demo database of N products and 10 N movements, every cell "
      "read, then `PQclear`"),

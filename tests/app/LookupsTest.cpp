@@ -4,12 +4,14 @@
 #include "common/UnDM.h"
 #include "common/UnMens.h"
 #include "lookup/EventosLooKup.h"
+#include "lookup/EventosString.h"
 #include "lookup/UnL.h"
 #include "lookup/UnLAvanc.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Application.h"
 #include "tests/support/Banco.h"
 #include "tests/support/ContadorConsultas.h"
+#include "tests/support/Decompostas.h"
 #include "tests/support/JavaGravador.h"
 #include "tests/support/Modal.h"
 #include "tests/support/PgBouncer.h"
@@ -24,6 +26,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -105,9 +108,13 @@ TEST_F(LookupsTest, EveryCodeFieldIsBoundAndAnswersBothEvents) {
 TEST_F(LookupsTest, TheSqlTextsKeepTheirBlanks) {
   EXPECT_EQ(fForm->ELookUP(fForm->EditEmp, kSQLDescricao),
             "select pardes as Descrição from emp join par on parcod = empparcod where parcod =:0 ");
-  EXPECT_EQ(fForm->ELookUP(fForm->EditFam, kSQLListaBusca),
-            "select distinct famcod as CodFam,famdes as Descrição from fam      join pro on famcod "
-            "= profamcod where cast(famdes as varchar(40)) like :0 order by famdes");
+  // Listed as read: the folded description first, then the description itself.
+  EXPECT_EQ(
+      fForm->ELookUP(fForm->EditFam, kSQLListaBusca),
+      QString::fromUtf8(
+          "select famcod as CodFam,famdes as Descrição from fam      join pro on famcod "
+          "= profamcod where cast(famdes as varchar(40)) like :0 group by famcod, famdes order "
+          "by " DOBRADA("famdes") ", famdes"));
 }
 
 TEST_F(LookupsTest, OtherObjectsAndEventsGetNoSql) {
@@ -387,9 +394,9 @@ Listadas LerListadas(TFDQuery& query, int primeira) {
 }
 
 // A clerk's typing, with or without accents, in either case, and the rows it must find: those
-// whose description matches a regular expression that spells out both forms of each letter (in
-// the case the demo writes them: the server's regular expressions fold no accented letter's case
-// under the C locale).
+// whose description matches a regular expression that spells out every form of each letter
+// (plain, accented, and as the letter and its combining mark; in the case the demo writes them:
+// the server's regular expressions fold no accented letter's case under the C locale).
 struct Digitada {
   const char* teclas;
   TEdit* TFormControleInventario::*codigo;
@@ -403,6 +410,10 @@ void PrintTo(const Digitada& d, std::ostream* os) {
 
 class BuscaSemAcentosTest : public LookupsTest, public ::testing::WithParamInterface<Digitada> {
  protected:
+  // Beside the demo's spellings, the same names with their accents as combining marks.
+  static void SetUpTestSuite() { banco::ExecutarComoAdmin(decompostas::kInserir); }
+  static void TearDownTestSuite() { banco::ExecutarComoAdmin(decompostas::kApagar); }
+
   QStringList Esperadas() {
     QStringList codigos =
         banco::ConsultarComoAdmin(
@@ -465,65 +476,166 @@ TEST_P(BuscaSemAcentosTest, TheMultiSelectWindowFindsEverySpelling) {
 }
 
 constexpr const char* kFeijao =
-    "select procod from pro where prodes ~ 'FEIJ[AÃ]O CARIOCA TIPO 1 KICALDO'";
-constexpr const char* kAcucar = "select procod from pro where prodes ~ 'A[CÇ][UÚ]CAR CRISTAL'";
-constexpr const char* kUniao = "select marcascod from marcas where marcasdes ~ '^Uni[aã]o$'";
+    "select procod from pro where prodes ~ 'FEIJ(A|Ã|A\u0303)O CARIOCA TIPO 1 KICALDO'";
+constexpr const char* kAcucar =
+    "select procod from pro where prodes ~ 'A(C|Ç|C\u0327)(U|Ú|U\u0301)CAR CRISTAL'";
+constexpr const char* kUniao =
+    "select marcascod from marcas where marcasdes ~ '^Uni(a|ã|a\u0303)o$'";
 constexpr const char* kFornecedores =
-    "select parcod from par join forn on forparcod = parcod where pardes ~ 'P[aã]o de "
-    "A[cç][uú]car'";
+    "select parcod from par join forn on forparcod = parcod where pardes ~ 'P(a|ã|a\u0303)o de "
+    "A(c|ç|c\u0327)(u|ú|u\u0301)car'";
+constexpr const char* kPaes = "select secpcod from secp where secpdes ~ '^P(a|ã|a\u0303)es$'";
 
-INSTANTIATE_TEST_SUITE_P(Casos, BuscaSemAcentosTest,
-                         ::testing::Values(Digitada{"feijao carioca tipo 1 kicaldo",
-                                                    &TFormControleInventario::EditPro,
-                                                    &TFormControleInventario::bbPro,
-                                                    kFeijao,
-                                                    {"FEIJÃO", "FEIJAO"}},
-                                           Digitada{"feijão carioca tipo 1 kicaldo",
-                                                    &TFormControleInventario::EditPro,
-                                                    &TFormControleInventario::bbPro,
-                                                    kFeijao,
-                                                    {"FEIJÃO", "FEIJAO"}},
-                                           Digitada{"FEIJAO CARIOCA TIPO 1 KICALDO",
-                                                    &TFormControleInventario::EditPro,
-                                                    &TFormControleInventario::bbPro,
-                                                    kFeijao,
-                                                    {"FEIJÃO", "FEIJAO"}},
-                                           Digitada{"FEIJÃO CARIOCA TIPO 1 KICALDO",
-                                                    &TFormControleInventario::EditPro,
-                                                    &TFormControleInventario::bbPro,
-                                                    kFeijao,
-                                                    {"FEIJÃO", "FEIJAO"}},
-                                           Digitada{"acucar cristal",
-                                                    &TFormControleInventario::EditPro,
-                                                    &TFormControleInventario::bbPro,
-                                                    kAcucar,
-                                                    {"AÇÚCAR", "ACUCAR"}},
-                                           Digitada{"aÇúcar cristal",
-                                                    &TFormControleInventario::EditPro,
-                                                    &TFormControleInventario::bbPro,
-                                                    kAcucar,
-                                                    {"AÇÚCAR", "ACUCAR"}},
-                                           Digitada{"pão de açúcar",
-                                                    &TFormControleInventario::EditForn,
-                                                    &TFormControleInventario::bbForn,
-                                                    kFornecedores,
-                                                    {"Pão de Açúcar"}},
-                                           Digitada{"pao de acucar",
-                                                    &TFormControleInventario::EditForn,
-                                                    &TFormControleInventario::bbForn,
-                                                    kFornecedores,
-                                                    {"Pão de Açúcar"}},
-                                           Digitada{"uniao",
-                                                    &TFormControleInventario::EditMarca,
-                                                    &TFormControleInventario::bbMarca,
-                                                    kUniao,
-                                                    {"União", "Uniao"}},
-                                           Digitada{"união",
-                                                    &TFormControleInventario::EditMarca,
-                                                    &TFormControleInventario::bbMarca,
-                                                    kUniao,
-                                                    {"União", "Uniao"}}),
-                         [](const auto& info) { return "Caso" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Casos, BuscaSemAcentosTest,
+    ::testing::Values(Digitada{"feijao carioca tipo 1 kicaldo",
+                               &TFormControleInventario::EditPro,
+                               &TFormControleInventario::bbPro,
+                               kFeijao,
+                               {"FEIJÃO", "FEIJAO", "FEIJA\u0303O"}},
+                      Digitada{"feijão carioca tipo 1 kicaldo",
+                               &TFormControleInventario::EditPro,
+                               &TFormControleInventario::bbPro,
+                               kFeijao,
+                               {"FEIJÃO", "FEIJAO", "FEIJA\u0303O"}},
+                      Digitada{"FEIJAO CARIOCA TIPO 1 KICALDO",
+                               &TFormControleInventario::EditPro,
+                               &TFormControleInventario::bbPro,
+                               kFeijao,
+                               {"FEIJÃO", "FEIJAO", "FEIJA\u0303O"}},
+                      Digitada{"FEIJÃO CARIOCA TIPO 1 KICALDO",
+                               &TFormControleInventario::EditPro,
+                               &TFormControleInventario::bbPro,
+                               kFeijao,
+                               {"FEIJÃO", "FEIJAO", "FEIJA\u0303O"}},
+                      Digitada{"acucar cristal",
+                               &TFormControleInventario::EditPro,
+                               &TFormControleInventario::bbPro,
+                               kAcucar,
+                               {"AÇÚCAR", "ACUCAR", "AC\u0327U\u0301CAR"}},
+                      Digitada{"aÇúcar cristal",
+                               &TFormControleInventario::EditPro,
+                               &TFormControleInventario::bbPro,
+                               kAcucar,
+                               {"AÇÚCAR", "ACUCAR", "AC\u0327U\u0301CAR"}},
+                      Digitada{"pão de açúcar",
+                               &TFormControleInventario::EditForn,
+                               &TFormControleInventario::bbForn,
+                               kFornecedores,
+                               {"Pão de Açúcar", "Pa\u0303o de Ac\u0327u\u0301car"}},
+                      Digitada{"pao de acucar",
+                               &TFormControleInventario::EditForn,
+                               &TFormControleInventario::bbForn,
+                               kFornecedores,
+                               {"Pão de Açúcar", "Pa\u0303o de Ac\u0327u\u0301car"}},
+                      Digitada{"uniao",
+                               &TFormControleInventario::EditMarca,
+                               &TFormControleInventario::bbMarca,
+                               kUniao,
+                               {"União", "Uniao", "Unia\u0303o"}},
+                      Digitada{"união",
+                               &TFormControleInventario::EditMarca,
+                               &TFormControleInventario::bbMarca,
+                               kUniao,
+                               {"União", "Uniao", "Unia\u0303o"}},
+                      Digitada{"paes",
+                               &TFormControleInventario::EditSecp,
+                               &TFormControleInventario::bbSecp,
+                               kPaes,
+                               {"Pães", "Pa\u0303es"}},
+                      Digitada{"PÃES",
+                               &TFormControleInventario::EditSecp,
+                               &TFormControleInventario::bbSecp,
+                               kPaes,
+                               {"Pães", "Pa\u0303es"}}),
+    [](const auto& info) { return "Caso" + std::to_string(info.index); });
+
+// The demo's indexes serve every search list as the window writes it once typed in the
+// description column: their expressions are the searched one to the byte, or the server could not
+// use them and would read every row. With every other way made dear: the trigram index for the
+// condition, and where the demo has one, the reading-order index for the list's order (no sort).
+struct IndicesDaLista {
+  TEdit* TFormControleInventario::*codigo;
+  const char* trigramas;
+  const char* ordem;  // none: the list sorts its few rows
+};
+
+TEST_F(LookupsTest, EverySearchListIsServedByTheDemosIndexes) {
+  const IndicesDaLista listas[] = {
+      {&TFormControleInventario::EditEmp, "par_pardes_trgm", "par_pardes_busca"},
+      {&TFormControleInventario::EditForn, "par_pardes_trgm", "par_pardes_busca"},
+      {&TFormControleInventario::EditDep, "depp_deppdes_trgm", "depp_deppdes"},
+      {&TFormControleInventario::EditSecp, "secp_secpdes_trgm", nullptr},
+      {&TFormControleInventario::EditCat, "cat_catdes_trgm", nullptr},
+      {&TFormControleInventario::EditSCat, "scat_scatdes_trgm", nullptr},
+      {&TFormControleInventario::EditMarca, "marcas_des_trgm", "marcas_marcasdes"},
+      {&TFormControleInventario::EditFam, "fam_famdes_trgm", nullptr},
+      {&TFormControleInventario::EditPro, "pro_prodes_trgm", "pro_prodes_busca"}};
+  for (const IndicesDaLista& lista : listas) {
+    TEdit* codigo = fForm.get()->*lista.codigo;
+    SCOPED_TRACE(codigo->objectName().toStdString());
+    const QString sql = ReescreverSQLBusca(fForm->ELookUP(codigo, kSQLListaBusca) + " limit 50",
+                                           QStringLiteral("descrição"), kReescritaTeclado, false,
+                                           TOrdemDaColuna::Leitura);
+    const auto plano = [&](const char* ajustes, const char* padrao) {
+      return banco::ConsultarComoAdmin(
+          QStringLiteral("%1; explain (format json) %2")
+              .arg(QString::fromLatin1(ajustes), QString(sql).replace(":0", padrao)));
+    };
+    const QString condicao = plano(
+        "set enable_seqscan = off; set enable_indexscan = off; set enable_indexonlyscan = off",
+        "'%FEIJAO%'");
+    EXPECT_TRUE(condicao.contains(QStringLiteral("\"Index Name\": \"%1\"").arg(lista.trigramas)))
+        << condicao.toStdString();
+    if (!lista.ordem) continue;
+    const QString ordem = plano(
+        "set enable_seqscan = off; set enable_bitmapscan = off; set enable_sort = off", "'%A%'");
+    EXPECT_TRUE(ordem.contains(QStringLiteral("\"Index Name\": \"%1\"").arg(lista.ordem)))
+        << ordem.toStdString();
+    EXPECT_FALSE(ordem.contains(QStringLiteral("\"Node Type\": \"Sort\""))) << ordem.toStdString();
+  }
+}
+
+// What the product search must list for a typed text, worked out apart from the program and the
+// server (tests/support/ordem_de_leitura.py) from every product's description: the first 50 that
+// hold it, as a Brazilian reads them.
+QStringList ProdutosComoSeLe(const QString& digitado) {
+  QProcess oraculo;
+  oraculo.start("/usr/bin/python3",
+                {QStringLiteral(TREVALIS_SOURCE_DIR "/tests/support/ordem_de_leitura.py"), digitado,
+                 QStringLiteral("50")});
+  oraculo.write(banco::ConsultarComoAdmin("select string_agg(prodes, E'\\n') from pro").toUtf8());
+  oraculo.closeWriteChannel();
+  EXPECT_TRUE(oraculo.waitForFinished(30000));
+  EXPECT_EQ(oraculo.exitCode(), 0) << oraculo.readAllStandardError().toStdString();
+  return QString::fromUtf8(oraculo.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+class ListaComoSeLeTest : public LookupsTest, public ::testing::WithParamInterface<const char*> {};
+
+// On the demo's database (collation C.UTF-8, where the bytes put ACÉM after ACUCAR and every
+// AÇÚCAR after AZEITE), sorted by its description and searched, the product list shows ACÉM,
+// ACHOCOLATADO, AÇÚCAR and ACUCAR in one order, every spelling of a word together.
+TEST_P(ListaComoSeLeTest, TheProductSearchListsAsABrazilianReads) {
+  Mostrar();
+  QStringList listadas;
+  AoAbrirModal([&](QWidget* modal) {
+    TFormL* busca = Busca(modal);
+    ClicarTitulo(busca, 1);
+    Teclar(busca->DBGridB, QString::fromUtf8(GetParam()));
+    for (busca->QueryLoc.First(); !busca->QueryLoc.Eof(); busca->QueryLoc.Next()) {
+      listadas << busca->QueryLoc.Fields(1)->AsString();
+    }
+    QTest::keyClick(busca->DBGridB, Qt::Key_Escape);
+  });
+  QTest::mouseClick(fForm->bbPro, Qt::LeftButton);
+  const QStringList esperadas = ProdutosComoSeLe(QString::fromUtf8(GetParam()));
+  EXPECT_GE(esperadas.size(), 10);
+  EXPECT_EQ(listadas, esperadas);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ListaComoSeLeTest,
+                         ::testing::Values("ac", "acucar", "achocolatado em po", "a"));
 
 // Tab walks the supplier search's seven columns one at a time, across the end of a row onto the
 // next record and back: the grid's current cell, the searched column and the record agree.
@@ -575,7 +687,7 @@ TEST_F(LookupsTest, ATitleClickThatCannotReopenLeavesTheSearchOnItsColumn) {
     EXPECT_EQ(busca->StatusBar1->Panel(0)->Text(), "Busca por DESCRIÇÃO:");
     EXPECT_EQ(busca->StatusBar1->Panel(1)->Text(), "AB");
     EXPECT_TRUE(busca->QueryLoc.SQL().contains(
-        "translate(upper(cast(MARCASDES as varchar(254))" FIM_SEM_ACENTOS " LIKE"))
+        "translate(upper(normalize(cast(MARCASDES as varchar(254))" FIM_SEM_ACENTOS " LIKE"))
         << busca->QueryLoc.SQL().toStdString();
     for (busca->QueryLoc.First(); !busca->QueryLoc.Eof(); busca->QueryLoc.Next()) {
       EXPECT_TRUE(busca->QueryLoc.Fields(1)->AsString().toUpper().contains("AB"));
@@ -585,7 +697,7 @@ TEST_F(LookupsTest, ATitleClickThatCannotReopenLeavesTheSearchOnItsColumn) {
     EXPECT_EQ(busca->DBGridB->SelectedIndex(), 0);
     EXPECT_EQ(busca->StatusBar1->Panel(0)->Text(), "Busca por CÓDIGO:");
     EXPECT_TRUE(busca->QueryLoc.SQL().contains(
-        "translate(upper(cast(MARCASCOD as varchar(254))" FIM_SEM_ACENTOS " LIKE"));
+        "translate(upper(normalize(cast(MARCASCOD as varchar(254))" FIM_SEM_ACENTOS " LIKE"));
     QTest::keyClick(busca->DBGridB, Qt::Key_Escape);
   });
   QTest::mouseClick(fForm->bbMarca, Qt::LeftButton);

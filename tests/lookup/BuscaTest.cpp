@@ -5,8 +5,10 @@
 #include "lookup/UnLAvanc.h"
 #include "platform/Exception.h"
 #include "platform/ui/DBControls.h"
+#include "tests/support/Banco.h"
 #include "tests/support/ConexaoTeste.h"
 #include "tests/support/ContadorConsultas.h"
+#include "tests/support/Decompostas.h"
 #include "tests/support/Modal.h"
 #include "tests/support/QtGTest.h"
 #include "tests/support/SqlSemAcentos.h"
@@ -520,71 +522,68 @@ EstadoMostrado Mostrado(const char* sql, int coluna) {
 INSTANTIATE_TEST_SUITE_P(
     Casos, SqlComMarcaTest,
     ::testing::Values(
-        SqlComMarca{kListaFam, 0,
-                    Mostrado("SELECT CAST('' AS VARCHAR(1)) AS CHECK, FAMCOD, FAMDES FROM FAMILIAS "
-                             "WHERE translate(upper(cast(FAMCOD as varchar(254))" FIM_SEM_ACENTOS
-                             " LIKE :0 ORDER BY FAMCOD "
-                             "DESC ",
-                             1),
-                    1},
         SqlComMarca{
-            "SELECT famcod, famdes FROM familias WHERE famdes LIKE :0 ORDER BY famdes", 0,
-            // Keywords in capitals: the check column still goes in front of the first item.
-            Mostrado("SELECT CAST('' AS VARCHAR(1)) AS CHECK, FAMCOD, FAMDES FROM "
-                     "FAMILIAS WHERE translate(upper(cast(FAMCOD as varchar(254))" FIM_SEM_ACENTOS
-                     " LIKE :0 ORDER BY "
-                     "FAMCOD DESC ",
+            kListaFam, 0,
+            Mostrado("SELECT CAST('' AS VARCHAR(1)) AS CHECK, FAMCOD, FAMDES FROM FAMILIAS "
+                     "WHERE translate(upper(normalize(cast(FAMCOD as varchar(254))" FIM_SEM_ACENTOS
+                     " LIKE :0 ORDER BY FAMCOD "
+                     "DESC ",
                      1),
             1},
+        SqlComMarca{"SELECT famcod, famdes FROM familias WHERE famdes LIKE :0 ORDER BY famdes", 0,
+                    // Keywords in capitals: the check column still goes in front of the first item.
+                    Mostrado("SELECT CAST('' AS VARCHAR(1)) AS CHECK, FAMCOD, FAMDES FROM "
+                             "FAMILIAS WHERE translate(upper(normalize(cast(FAMCOD as "
+                             "varchar(254))" FIM_SEM_ACENTOS " LIKE :0 ORDER BY "
+                             "FAMCOD DESC ",
+                             1),
+                    1},
         SqlComMarca{"select f.famcod as codigo, f.famdes from familias f where f.famdes like :0 "
                     "order by f.famdes",
                     0,
                     Mostrado("SELECT CAST('' AS VARCHAR(1)) AS CHECK, F.FAMCOD AS CODIGO, F.FAMDES "
-                             "FROM FAMILIAS F WHERE translate(upper(cast(F.FAMCOD as "
+                             "FROM FAMILIAS F WHERE translate(upper(normalize(cast(F.FAMCOD as "
                              "varchar(254))" FIM_SEM_ACENTOS " LIKE :0 "
                              "ORDER BY F.FAMCOD DESC ",
                              1),
                     1},
         // The column the last window searched; past the list's columns, the first data column.
+        // A text column, whose type the list tells once open, is read again as read.
         SqlComMarca{kListaFam, 2,
                     Mostrado("SELECT CAST('' AS VARCHAR(1)) AS CHECK, FAMCOD, FAMDES FROM FAMILIAS "
-                             "WHERE translate(upper(cast(FAMDES as varchar(254))" FIM_SEM_ACENTOS
-                             " LIKE :0 ORDER BY FAMDES "
-                             "DESC ",
+                             "WHERE " DOBRADA("FAMDES") " LIKE :0 ORDER BY " DOBRADA(
+                                 "FAMDES") " DESC , FAMDES DESC ",
                              2),
-                    1},
-        SqlComMarca{kListaFam, 7,
-                    Mostrado("SELECT CAST('' AS VARCHAR(1)) AS CHECK, FAMCOD, FAMDES FROM FAMILIAS "
-                             "WHERE translate(upper(cast(FAMCOD as varchar(254))" FIM_SEM_ACENTOS
-                             " LIKE :0 ORDER BY FAMCOD "
-                             "DESC ",
-                             1),
-                    1},
+                    2},
+        SqlComMarca{
+            kListaFam, 7,
+            Mostrado("SELECT CAST('' AS VARCHAR(1)) AS CHECK, FAMCOD, FAMDES FROM FAMILIAS "
+                     "WHERE translate(upper(normalize(cast(FAMCOD as varchar(254))" FIM_SEM_ACENTOS
+                     " LIKE :0 ORDER BY FAMCOD "
+                     "DESC ",
+                     1),
+            1},
         // An expression without an alias: its name is the server's, so the window sorts when
         // shown, as it always did.
-        SqlComMarca{
-            "select cast(famcod as int), famdes from familias where famdes like :0 order "
-            "by famdes",
-            0,
-            Mostrado(
-                "SELECT CAST('' AS VARCHAR(1)) AS CHECK, CAST(FAMCOD AS INT), FAMDES "
-                "FROM FAMILIAS WHERE translate(upper(cast(FAMCOD as varchar(254))" FIM_SEM_ACENTOS
-                " LIKE :0 "
-                "ORDER BY FAMCOD DESC ",
-                1),
-            2},
+        SqlComMarca{"select cast(famcod as int), famdes from familias where famdes like :0 order "
+                    "by famdes",
+                    0,
+                    Mostrado("SELECT CAST('' AS VARCHAR(1)) AS CHECK, CAST(FAMCOD AS INT), FAMDES "
+                             "FROM FAMILIAS WHERE translate(upper(normalize(cast(FAMCOD as "
+                             "varchar(254))" FIM_SEM_ACENTOS " LIKE :0 "
+                             "ORDER BY FAMCOD DESC ",
+                             1),
+                    2},
         // The list's text hides a column, so the one it was opened on is not the one shown
         // first: showing sorts the caller's list again.
-        SqlComMarca{
-            "select f.*, f.famcod as x from familias f where f.famdes like :0 order by "
-            "f.famdes",
-            2,
-            Mostrado("SELECT CAST('' AS VARCHAR(1)) AS CHECK, F.*, F.FAMCOD AS X FROM "
-                     "FAMILIAS F WHERE translate(upper(cast(FAMDES as varchar(254))" FIM_SEM_ACENTOS
-                     " LIKE :0 ORDER BY "
-                     "FAMDES DESC ",
-                     2),
-            2}));
+        SqlComMarca{"select f.*, f.famcod as x from familias f where f.famdes like :0 order by "
+                    "f.famdes",
+                    2,
+                    Mostrado("SELECT CAST('' AS VARCHAR(1)) AS CHECK, F.*, F.FAMCOD AS X FROM "
+                             "FAMILIAS F WHERE " DOBRADA("FAMDES") " LIKE :0 ORDER BY " DOBRADA(
+                                 "FAMDES") " DESC , FAMDES DESC ",
+                             2),
+                    2}));
 
 // --- The filtered search ---
 
@@ -655,9 +654,19 @@ INSTANTIATE_TEST_SUITE_P(
                       "famdes"));
 
 // The typed text matches the first column folded as the search folds it: the demo's brand
-// registered twice, with and without its accent, is found whichever way it is typed.
-class FiltradoSemAcentosTest : public BuscaTest,
-                               public ::testing::WithParamInterface<const char*> {};
+// registered twice, with and without its accent, and once more with the accent as a combining
+// mark, is found whichever way it is typed (or pasted, mark and all).
+class FiltradoSemAcentosTest : public BuscaTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  static void SetUpTestSuite() {
+    BuscaTest::SetUpTestSuite();
+    banco::ExecutarComoAdmin(decompostas::kInserir);
+  }
+  static void TearDownTestSuite() {
+    banco::ExecutarComoAdmin(decompostas::kApagar);
+    BuscaTest::TearDownTestSuite();
+  }
+};
 
 TEST_P(FiltradoSemAcentosTest, FindsTheTextWrittenWithOrWithoutAccents) {
   fCodigo->SetText(QString::fromUtf8(GetParam()));
@@ -672,12 +681,14 @@ TEST_P(FiltradoSemAcentosTest, FindsTheTextWrittenWithOrWithoutAccents) {
       fCodigo, fDescricao,
       "select marcasdes as Descrição, marcascod as Código from marcas where marcasdes like :0 "
       "order by marcasdes"));
-  listadas.sort();
-  EXPECT_EQ(listadas, (QStringList{"Uniao", "União"}));
+  QStringList esperadas{"Uniao", "União", "Unia\u0303o"};
+  for (QStringList* lista : {&listadas, &esperadas}) lista->sort();
+  EXPECT_EQ(listadas, esperadas);
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, FiltradoSemAcentosTest,
-                         ::testing::Values("uniao", "UNIÃO", "união", "Uniao", "uNiÃo"));
+                         ::testing::Values("uniao", "UNIÃO", "união", "Uniao", "uNiÃo",
+                                           "Unia\u0303o", "UNIA\u0303O"));
 
 TEST_F(BuscaTest, FilteredACodeThatMatchesNothingOffersTheWholeList) {
   fCodigo->SetText("99");

@@ -73,8 +73,11 @@ struct Reescrita {
   const char* coluna;
   const TVarianteReescrita* variante;
   bool mesmaColuna;
+  TOrdemDaColuna ordem;
   const char* resultado;
 };
+constexpr TOrdemDaColuna kPropria = TOrdemDaColuna::Propria;
+constexpr TOrdemDaColuna kLeitura = TOrdemDaColuna::Leitura;
 void PrintTo(const Reescrita& c, std::ostream* os) {
   *os << c.nome;
 }
@@ -84,7 +87,7 @@ class ReescritaTest : public ComEstadoInicial<Reescrita> {};
 TEST_P(ReescritaTest, MovesTheSearchAndTheOrderOntoTheColumn) {
   const Reescrita& c = GetParam();
   EXPECT_EQ(ReescreverSQLBusca(QString::fromUtf8(c.sql), QString::fromUtf8(c.coluna), *c.variante,
-                               c.mesmaColuna),
+                               c.mesmaColuna, c.ordem),
             QString::fromUtf8(c.resultado));
 }
 
@@ -95,71 +98,124 @@ constexpr const char* kListaPar =
 INSTANTIATE_TEST_SUITE_P(
     Casos, ReescritaTest,
     ::testing::Values(
-        Reescrita{"CodigoPeloTitulo", kListaPar, "código", &kReescritaTitulo, false,
-                  "SELECT PARCOD AS CÓDIGO, PARDES AS DESCRIÇÃO FROM EMP JOIN PAR ON PARCOD = "
-                  "EMPPARCOD WHERE translate(upper(cast(PARCOD as varchar(254))" FIM_SEM_ACENTOS
-                  " LIKE :0 ORDER BY PARCOD"},
-        Reescrita{"CodigoPeloTeclado", kListaPar, "código", &kReescritaTeclado, false,
-                  "SELECT PARCOD AS CÓDIGO, PARDES AS DESCRIÇÃO FROM EMP JOIN PAR ON PARCOD = "
-                  "EMPPARCOD WHERE translate(upper(cast(PARCOD as varchar(254))" FIM_SEM_ACENTOS
-                  " LIKE :0 ORDER BY PARCOD"},
         Reescrita{
-            "SegundoCliqueDescende",
-            "SELECT X AS A FROM T WHERE translate(upper(cast(X as varchar(254))" FIM_SEM_ACENTOS
-            " LIKE :0 ORDER BY X",
-            "a", &kReescritaTitulo, true,
-            "SELECT X AS A FROM T WHERE translate(upper(cast(X as varchar(254))" FIM_SEM_ACENTOS
-            " LIKE :0 ORDER BY X "
-            "DESC "},
+            "CodigoPeloTitulo", kListaPar, "código", &kReescritaTitulo, false, kPropria,
+            "SELECT PARCOD AS CÓDIGO, PARDES AS DESCRIÇÃO FROM EMP JOIN PAR ON PARCOD = "
+            "EMPPARCOD WHERE translate(upper(normalize(cast(PARCOD as varchar(254))" FIM_SEM_ACENTOS
+            " LIKE :0 ORDER BY PARCOD"},
         Reescrita{
-            "TerceiroCliqueSobe",
-            "SELECT X AS A FROM T WHERE translate(upper(cast(X as varchar(254))" FIM_SEM_ACENTOS
-            " LIKE :0 ORDER BY X "
-            "DESC ",
-            "a", &kReescritaTitulo, true,
-            "SELECT X AS A FROM T WHERE translate(upper(cast(X as varchar(254))" FIM_SEM_ACENTOS
-            " LIKE :0 ORDER BY X"
-            " \r\n"},
+            "CodigoPeloTeclado", kListaPar, "código", &kReescritaTeclado, false, kPropria,
+            "SELECT PARCOD AS CÓDIGO, PARDES AS DESCRIÇÃO FROM EMP JOIN PAR ON PARCOD = "
+            "EMPPARCOD WHERE translate(upper(normalize(cast(PARCOD as varchar(254))" FIM_SEM_ACENTOS
+            " LIKE :0 ORDER BY PARCOD"},
+        Reescrita{"SegundoCliqueDescende",
+                  "SELECT X AS A FROM T WHERE translate(upper(normalize(cast(X as "
+                  "varchar(254))" FIM_SEM_ACENTOS " LIKE :0 ORDER BY X",
+                  "a", &kReescritaTitulo, true, kPropria,
+                  "SELECT X AS A FROM T WHERE translate(upper(normalize(cast(X as "
+                  "varchar(254))" FIM_SEM_ACENTOS " LIKE :0 ORDER BY X "
+                  "DESC "},
+        Reescrita{"TerceiroCliqueSobe",
+                  "SELECT X AS A FROM T WHERE translate(upper(normalize(cast(X as "
+                  "varchar(254))" FIM_SEM_ACENTOS " LIKE :0 ORDER BY X "
+                  "DESC ",
+                  "a", &kReescritaTitulo, true, kPropria,
+                  "SELECT X AS A FROM T WHERE translate(upper(normalize(cast(X as "
+                  "varchar(254))" FIM_SEM_ACENTOS " LIKE :0 ORDER BY X"
+                  " \r\n"},
         Reescrita{"CliqueEmOutraColunaSobe",
-                  "SELECT X AS A, Y AS B FROM T WHERE translate(upper(cast(X as "
+                  "SELECT X AS A, Y AS B FROM T WHERE translate(upper(normalize(cast(X as "
                   "varchar(254))" FIM_SEM_ACENTOS " LIKE :0 "
                   "ORDER BY X DESC ",
-                  "b", &kReescritaTitulo, false,
-                  "SELECT X AS A, Y AS B FROM T WHERE translate(upper(cast(Y as "
+                  "b", &kReescritaTitulo, false, kPropria,
+                  "SELECT X AS A, Y AS B FROM T WHERE translate(upper(normalize(cast(Y as "
                   "varchar(254))" FIM_SEM_ACENTOS " LIKE :0 "
                   "ORDER BY Y \r\n"},
         Reescrita{"TecladoMantemDesc",
-                  "SELECT X AS A, Y AS B FROM T WHERE translate(upper(cast(X as "
+                  "SELECT X AS A, Y AS B FROM T WHERE translate(upper(normalize(cast(X as "
                   "varchar(254))" FIM_SEM_ACENTOS " LIKE :0 "
                   "ORDER BY X DESC ",
-                  "b", &kReescritaTeclado, false,
-                  "SELECT X AS A, Y AS B FROM T WHERE translate(upper(cast(Y as "
+                  "b", &kReescritaTeclado, false, kPropria,
+                  "SELECT X AS A, Y AS B FROM T WHERE translate(upper(normalize(cast(Y as "
                   "varchar(254))" FIM_SEM_ACENTOS " LIKE :0 "
                   "ORDER BY Y DESC \r\n"},
-        Reescrita{
-            "ExpressaoComParenteses",
-            "select coalesce(a, b) as z, c from t where cast(c as varchar(254)) like :0 "
-            "order by c, z",
-            "z", &kReescritaTitulo, false,
-            "SELECT COALESCE(A, B) AS Z, C FROM T WHERE translate(upper(cast(COALESCE(A, B) as "
-            "varchar(254))" FIM_SEM_ACENTOS " LIKE :0 ORDER BY COALESCE(A, B), Z\r\n"},
+        Reescrita{"ExpressaoComParenteses",
+                  "select coalesce(a, b) as z, c from t where cast(c as varchar(254)) like :0 "
+                  "order by c, z",
+                  "z", &kReescritaTitulo, false, kPropria,
+                  "SELECT COALESCE(A, B) AS Z, C FROM T WHERE "
+                  "translate(upper(normalize(cast(COALESCE(A, B) as "
+                  "varchar(254))" FIM_SEM_ACENTOS " LIKE :0 ORDER BY COALESCE(A, B), Z\r\n"},
         Reescrita{"ColunaSemAlias",
                   "select c, d from t where d like :0 and case when c > 0 then true end order by d",
-                  "c", &kReescritaTitulo, false,
-                  "SELECT C, D FROM T WHERE translate(upper(cast(C as varchar(254))" FIM_SEM_ACENTOS
-                  " LIKE :0 AND CASE WHEN C "
+                  "c", &kReescritaTitulo, false, kPropria,
+                  "SELECT C, D FROM T WHERE translate(upper(normalize(cast(C as "
+                  "varchar(254))" FIM_SEM_ACENTOS " LIKE :0 AND CASE WHEN C "
                   "> 0 THEN TRUE END ORDER BY C"},
         Reescrita{"TrocaTextoUsaONomeComoDado",
                   "select parcod, pardes from par where pardes like :0\norder by pardes desc",
-                  "parcod", &kReescritaTrocaTexto, false,
-                  "SELECT PARCOD, PARDES FROM PAR WHERE translate(upper(cast(parcod as "
+                  "parcod", &kReescritaTrocaTexto, false, kPropria,
+                  "SELECT PARCOD, PARDES FROM PAR WHERE translate(upper(normalize(cast(parcod as "
                   "varchar(254))" FIM_SEM_ACENTOS " LIKE :0"
                   "\r\nORDER BY parcod"},
         Reescrita{"AcentosEmMaiusculas", "select a as ação, b from t where b like :0 order by b",
-                  "ação", &kReescritaTeclado, false,
-                  "SELECT A AS AÇÃO, B FROM T WHERE translate(upper(cast(A as "
+                  "ação", &kReescritaTeclado, false, kPropria,
+                  "SELECT A AS AÇÃO, B FROM T WHERE translate(upper(normalize(cast(A as "
                   "varchar(254))" FIM_SEM_ACENTOS " LIKE :0 ORDER "
-                  "BY A"}),
+                  "BY A"},
+        // A text column lists as read: its folded text, then itself, both the same way.
+        Reescrita{
+            "DescricaoComoSeLe", kListaPar, "descrição", &kReescritaTitulo, false, kLeitura,
+            "SELECT PARCOD AS CÓDIGO, PARDES AS DESCRIÇÃO FROM EMP JOIN PAR ON PARCOD = "
+            "EMPPARCOD WHERE " DOBRADA("PARDES") " LIKE :0 ORDER BY " DOBRADA("PARDES") ", PARDES"},
+        Reescrita{
+            "SegundoCliqueDesceOsDois",
+            "SELECT X AS A FROM T WHERE " DOBRADA("X") " LIKE :0 ORDER BY " DOBRADA("X") ", X", "a",
+            &kReescritaTitulo, true, kLeitura,
+            "SELECT X AS A FROM T WHERE " DOBRADA("X") " LIKE :0 ORDER BY " DOBRADA(
+                "X") " DESC , X DESC "},
+        Reescrita{"TerceiroCliqueSobeOsDois",
+                  "SELECT X AS A FROM T WHERE " DOBRADA("X") " LIKE :0 ORDER BY " DOBRADA(
+                      "X") " DESC , X DESC ",
+                  "a", &kReescritaTitulo, true, kLeitura,
+                  "SELECT X AS A FROM T WHERE " DOBRADA("X") " LIKE :0 ORDER BY " DOBRADA(
+                      "X") ", X \r\n"},
+        Reescrita{"TecladoLevaODescAosDois",
+                  "SELECT X AS A, Y AS B FROM T WHERE " DOBRADA("X") " LIKE :0 ORDER BY " DOBRADA(
+                      "X") " DESC , X DESC ",
+                  "b", &kReescritaTeclado, false, kLeitura,
+                  "SELECT X AS A, Y AS B FROM T WHERE " DOBRADA("Y") " LIKE :0 ORDER BY " DOBRADA(
+                      "Y") " DESC , Y DESC \r\n"},
+        // The folded text and the column after it are one key: both give way to the new column.
+        Reescrita{"DaDescricaoAoCodigo",
+                  "SELECT X AS A, Y AS B FROM T WHERE " DOBRADA("Y") " LIKE :0 ORDER BY " DOBRADA(
+                      "Y") ", Y",
+                  "a", &kReescritaTitulo, false, kPropria,
+                  "SELECT X AS A, Y AS B FROM T WHERE " DOBRADA("X") " LIKE :0 ORDER BY X"},
+        Reescrita{"AListaJaOrdenadaComoSeLe",
+                  "select parcod as Código, pardes as Descrição from emp join par on parcod = "
+                  "empparcod where cast(pardes as varchar(254)) like :0 order by " DOBRADA(
+                      "pardes") ", pardes",
+                  "código", &kReescritaTitulo, false, kPropria,
+                  "SELECT PARCOD AS CÓDIGO, PARDES AS DESCRIÇÃO FROM EMP JOIN PAR ON PARCOD = "
+                  "EMPPARCOD WHERE " DOBRADA("PARCOD") " LIKE :0 ORDER BY PARCOD"},
+        // Another column's folded text is an item of its own.
+        Reescrita{"DobraDeOutraColuna",
+                  "select x as a, y, z from t where y like :0 order by " DOBRADA("x") ", y", "z",
+                  &kReescritaTitulo, false, kPropria,
+                  "SELECT X AS A, Y, Z FROM T WHERE " DOBRADA("Z") " LIKE :0 ORDER BY Z, Y\r\n"},
+        // The server orders a distinct list only by the items it selects.
+        Reescrita{"DistinctPelaPropriaColuna",
+                  "select distinct a, b from t where b like :0 order by b", "b", &kReescritaTitulo,
+                  false, kLeitura,
+                  "SELECT DISTINCT A, B FROM T WHERE " DOBRADA("B") " LIKE :0 ORDER BY B"},
+        // The first order item ends at a comma outside its parentheses.
+        Reescrita{"SegundoCliqueNumaExpressaoSobe",
+                  "SELECT COALESCE(A, B) AS Z FROM T WHERE " DOBRADA(
+                      "COALESCE(A, B)") " LIKE :0 ORDER BY COALESCE(A, B) DESC ",
+                  "z", &kReescritaTitulo, true, kPropria,
+                  "SELECT COALESCE(A, B) AS Z FROM T WHERE " DOBRADA(
+                      "COALESCE(A, B)") " LIKE :0 ORDER BY COALESCE(A, B) \r\n"}),
     [](const ::testing::TestParamInfo<Reescrita>& info) { return info.param.nome; });
 
 struct ForaDoFormato {
@@ -179,7 +235,7 @@ TEST_P(ForaDoFormatoTest, RaisesOneErrorSayingWhatIsMissing) {
   for (const TVarianteReescrita* variante :
        {&kReescritaTeclado, &kReescritaTitulo, &kReescritaTrocaTexto}) {
     try {
-      ReescreverSQLBusca(c.sql, c.coluna, *variante, true);
+      ReescreverSQLBusca(c.sql, c.coluna, *variante, true, kLeitura);
       ADD_FAILURE() << "no error";
     } catch (const Exception& e) {
       EXPECT_TRUE(e.Message().startsWith(QString::fromUtf8(c.mensagem)))

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <ostream>
 
@@ -141,10 +142,10 @@ INSTANTIATE_TEST_SUITE_P(
         AoMostrar{7, 0, "Busca por CÓDIGO:", 0, {"12", "3", "2", "1"}}));
 
 TEST_F(FormLTest, ShowingCanKeepTheSqlTheCallerPrepared) {
-  FormL->TrocaTextoDaSQL("parcod");
+  FormL->TrocaTextoDaSQL("parcod", TOrdemDaColuna::Propria);
   EXPECT_FALSE(FormL->QueryLoc.Active());
   EXPECT_TRUE(FormL->QueryLoc.SQL().contains(
-      "WHERE translate(upper(cast(parcod as varchar(254))" FIM_SEM_ACENTOS " LIKE :0"));
+      "WHERE translate(upper(normalize(cast(parcod as varchar(254))" FIM_SEM_ACENTOS " LIKE :0"));
   EXPECT_TRUE(FormL->QueryLoc.SQL().endsWith("ORDER BY parcod"));
   FormL->QueryLoc.Params()[0].Value = "1%";
   sql_OpenQuery(FormL->QueryLoc);
@@ -277,7 +278,7 @@ TEST_P(FormLTabSemLinhasTest, TabAndShiftTabMoveTheSearchedColumnOfAnEmptyList) 
   EXPECT_EQ(Status(1), "1");
   EXPECT_TRUE(FormL->QueryLoc.Active());
   const QString condicao =
-      QStringLiteral("translate(upper(cast(%1 as varchar(254))" FIM_SEM_ACENTOS " LIKE")
+      QStringLiteral("translate(upper(normalize(cast(%1 as varchar(254))" FIM_SEM_ACENTOS " LIKE")
           .arg(c.expressao);
   EXPECT_TRUE(FormL->QueryLoc.SQL().contains(condicao)) << FormL->QueryLoc.SQL().toStdString();
 }
@@ -305,6 +306,28 @@ TEST_F(FormLTest, BackspaceShortensTheTextAndSearchesAgain) {
   EXPECT_EQ(FormL->QueryLoc.RecordCount(), 4);
 }
 
+// Descriptions list as a Brazilian reads them, whatever the column's collation: in C, whose bytes
+// put ACÉM after ACUCAR and AÇÚCAR after AZEITE, and with an accent stored as a combining mark.
+TEST_F(FormLTest, DescriptionsListAsReadInTheCCollation) {
+  Conexao().Executar(
+      "drop table pesquisa; create temp table pesquisa (parcod int, pardes varchar(60) collate "
+      "\"C\", parsit varchar(1)); insert into pesquisa values (1, 'AZEITE DE OLIVA', 'A'), "
+      "(2, 'ACUCAR REFINADO', 'A'), (3, 'AÇÚCAR CRISTAL', 'A'), (4, 'ACHOCOLATADO EM PÓ', 'A'), "
+      "(5, 'ACÉM BOVINO', 'A'), (6, 'ACE\u0301M MOÍDO', 'A')");
+  const QStringList comoSeLe{"5", "6", "4", "3", "2", "1"};
+  QStringList deTrasParaFrente = comoSeLe;
+  std::reverse(deTrasParaFrente.begin(), deTrasParaFrente.end());
+  Mostrar();
+  ClicarTitulo(1);
+  EXPECT_EQ(Coluna(0), comoSeLe);
+  ClicarTitulo(1);
+  EXPECT_EQ(Coluna(0), deTrasParaFrente);
+  // Typed in another column, the descending order carries over, as read.
+  FormL->DBGridB->SetSelectedIndex(2);
+  Digitar("ac");
+  EXPECT_EQ(Coluna(0), deTrasParaFrente.mid(1));
+}
+
 TEST_F(FormLTest, AnotherColumnKeepsTheFilterUntilItsFirstKey) {
   Mostrar();
   FormL->DBGridB->SetSelectedIndex(1);
@@ -318,7 +341,7 @@ TEST_F(FormLTest, AnotherColumnKeepsTheFilterUntilItsFirstKey) {
   EXPECT_EQ(FormL->QueryLoc.RecordCount(), 2);
   Digitar("1");
   EXPECT_TRUE(FormL->QueryLoc.SQL().contains(
-      "translate(upper(cast(PARCOD as varchar(254))" FIM_SEM_ACENTOS " LIKE :0"));
+      "translate(upper(normalize(cast(PARCOD as varchar(254))" FIM_SEM_ACENTOS " LIKE :0"));
   // The descending order the window came up with carries over to each column typed in.
   EXPECT_EQ(Coluna(0), (QStringList{"12", "1"}));
 }

@@ -82,9 +82,12 @@ void Replica::Parar() {
 }
 
 void Replica::AguardarReproducao() const {
-  const QString escrito = ConsultarComoAdmin(QStringLiteral("select pg_current_wal_lsn()"));
-  Aguardar(QStringLiteral("select pg_last_wal_replay_lsn() >= '%1'::pg_lsn").arg(escrito),
-           "replay up to the primary's WAL written so far");
+  // Where the primary inserts, not where it has written out to: a commit that wrote nothing else
+  // is not flushed at once, and may still wait in the primary's buffers.
+  const QString inserido =
+      ConsultarComoAdmin(QStringLiteral("select pg_current_wal_insert_lsn()"));
+  Aguardar(QStringLiteral("select pg_last_wal_replay_lsn() >= '%1'::pg_lsn").arg(inserido),
+           "replay up to where the primary inserts WAL");
 }
 
 void Replica::ReproduzirTransacao() const {

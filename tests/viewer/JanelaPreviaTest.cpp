@@ -22,6 +22,8 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinterInfo>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -32,6 +34,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -176,6 +179,100 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
       return std::string(info.param.relatorio) + "_page_" + std::to_string(info.param.pagina + 1);
     });
+
+// On a database in the C collation (what initdb gives where no other locale is installed), whose
+// bytes put ACÉM after ACUCAR and AÇÚCAR after AZEITE, the stock report by description lists as a
+// Brazilian reads it, an accent stored as a combining mark too: the same order in the preview and
+// in the files it exports, in every grouping.
+class OrdemDeLeituraTest : public JanelaPreviaTest, public ::testing::WithParamInterface<int> {
+ protected:
+  static constexpr const char* kBanco = "trevalis_previa_leitura";
+  static void SetUpTestSuite() {
+    banco::ExecutarComoAdmin(QStringLiteral("drop database if exists %1 with (force)").arg(kBanco));
+    banco::ExecutarComoAdmin(
+        QStringLiteral("create database %1 template template0 encoding 'UTF8' lc_collate 'C' "
+                       "lc_ctype 'C'")
+            .arg(kBanco));
+    QFile esquema(QStringLiteral(TREVALIS_SOURCE_DIR "/demo/schema.sql"));
+    ASSERT_TRUE(esquema.open(QIODevice::ReadOnly));
+    banco::ExecutarComoAdmin(QString::fromUtf8(esquema.readAll()), kBanco);
+    banco::ExecutarComoAdmin(QStringLiteral(R"SQL(
+insert into mun values (1, 'São Paulo', 'SP');
+insert into par (parcod, pardes, parmuncod) values (1, 'Empresa Um', 1), (10, 'Fornecedor Dez', 1);
+insert into emp values (1);
+insert into forn values (10);
+insert into pro values (1, 'AZEITE DE OLIVA', null, 10, 1, 1, 1, 1, 1),
+  (2, 'ACUCAR REFINADO', null, 10, 1, 1, 1, 1, 1), (3, 'AÇÚCAR CRISTAL', null, 10, 1, 1, 1, 1, 1),
+  (4, 'ACHOCOLATADO EM PÓ', null, 10, 1, 1, 1, 1, 1), (5, 'ACÉM BOVINO', null, 10, 1, 1, 1, 1, 1),
+  (6, 'ACE' || U&'\0301' || 'M MOÍDO', null, 10, 1, 1, 1, 1, 1);
+insert into movest values (1, 3, 1, '2024-01-10', 2);
+)SQL"),
+                             kBanco);
+  }
+  static void TearDownTestSuite() {
+    banco::ExecutarComoAdmin(QStringLiteral("drop database if exists %1 with (force)").arg(kBanco));
+  }
+  void SetUp() override {
+    fBancoAnterior = qgetenv("PGDATABASE");
+    qputenv("PGDATABASE", kBanco);
+  }
+  void TearDown() override {
+    fJanela.reset();
+    qputenv("PGDATABASE", fBancoAnterior);
+  }
+  // The product codes in the order the lines of `linhas` give them: a line or a heading starting
+  // with one and its description (every one begins with an A).
+  static QStringList Codigos(const QStringList& linhas) {
+    static const QRegularExpression kCodigo(QStringLiteral("^(?:Produto: )?([1-6]) (?:- )?A"));
+    QStringList codigos;
+    for (const QString& linha : linhas) {
+      const QRegularExpressionMatch codigo = kCodigo.match(linha.simplified());
+      if (codigo.hasMatch()) codigos.append(codigo.captured(1));
+    }
+    return codigos;
+  }
+  // The file the export action writes, as another program reads it.
+  QStringList Exportado(const char* acao, const char* formato) {
+    Filho<QAction>(acao)->trigger();
+    const QString mensagem = fJanela->statusBar()->currentMessage();
+    EXPECT_TRUE(mensagem.startsWith("Relatório salvo em ")) << mensagem.toStdString();
+    const QString arquivo = mensagem.mid(19);
+    if (QString::fromLatin1(formato) == "pdf") {
+      return Poppler("pdftotext", {"-layout", arquivo, "-"}).split(u'\n');
+    }
+    QProcess leitor;
+    leitor.start("/usr/bin/python3",
+                 {QStringLiteral(TREVALIS_SOURCE_DIR "/tests/support/ler_linhas.py"),
+                  QString::fromLatin1(formato), arquivo});
+    EXPECT_TRUE(leitor.waitForFinished(30000));
+    return QString::fromUtf8(leitor.readAllStandardOutput()).split(u'\n');
+  }
+
+  QByteArray fBancoAnterior;
+};
+
+TEST_P(OrdemDeLeituraTest, ThePreviewAndItsFilesListDescriptionsAsRead) {
+  const QStringList comoSeLe{"5", "6", "4", "3", "2", "1"};
+  Abrir("zl_trevalis_novo",
+        {"P_DTDE=2099-12-31", QStringLiteral("P_AGRUP=%1").arg(GetParam()), "P_ORDEM=0"});
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return fJanela->Carga().Estado() != TCargaPaginas::TEstado::Carregando; }, 30000));
+  ASSERT_EQ(fJanela->Carga().Estado(), TCargaPaginas::TEstado::Concluida)
+      << fJanela->Erro().toStdString();
+  // Page 1's lines, each the texts of its items left to right.
+  std::map<int, QStringList> linhas;
+  for (const TItemPagina& item : fJanela->Carga().Paginas().Pagina(0).itens) {
+    linhas[item.caixa.top()].append(item.texto);
+  }
+  QStringList pagina;
+  for (const auto& [topo, textos] : linhas) pagina.append(textos.join(u' '));
+  EXPECT_EQ(Codigos(pagina), comoSeLe) << pagina.join(u'\n').toStdString();
+  EXPECT_EQ(Codigos(Exportado("acExportarCSV", "csv")), comoSeLe);
+  EXPECT_EQ(Codigos(Exportado("acExportarPDF", "pdf")), comoSeLe);
+}
+
+// Ungrouped, by supplier, by product and company.
+INSTANTIATE_TEST_SUITE_P(Agrupamentos, OrdemDeLeituraTest, ::testing::Values(0, 1, 2));
 
 // One step of the user's and the page it leads to; 0 stands for the last page.
 struct PassoNavegacao {
@@ -525,6 +622,42 @@ TEST_F(LocalizarTest, FindsInOrderAsPagesComeWrapsAndIgnoresCaseAndAccents) {
     EXPECT_EQ(Situacao(), "");
   }
 }
+
+// Text whose accents are stored as combining marks (as imports write it) is found as the composed
+// text, whichever way the text sought is written, typed or pasted: teste_localizar_acentos has
+// four lines of feijão (two of them decomposed) and one of açúcar (decomposed), counted by hand.
+struct CasoAcentos {
+  const char* procurado;
+  const char* situacao;
+  const char* destacado;
+};
+void PrintTo(const CasoAcentos& caso, std::ostream* os) {
+  *os << caso.procurado;
+}
+
+class LocalizarAcentosTest : public LocalizarTest,
+                             public ::testing::WithParamInterface<CasoAcentos> {};
+
+TEST_P(LocalizarAcentosTest, FindsAccentsStoredAsCombiningMarks) {
+  Abrir("teste_localizar_acentos");
+  Ativar();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return fJanela->Carga().Estado() == TCargaPaginas::TEstado::Concluida; }, 30000));
+  Tecla(Qt::Key_F, Qt::ControlModifier);
+  Filho<QLineEdit>("EditLocalizar")->setText(QString::fromUtf8(GetParam().procurado));
+  TeclaNoCampo(Qt::Key_Return);
+  EXPECT_EQ(Situacao(), QString::fromUtf8(GetParam().situacao));
+  EXPECT_EQ(Destacado(), QString::fromUtf8(GetParam().destacado));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, LocalizarAcentosTest,
+    ::testing::Values(CasoAcentos{"feijao", "1 de 4", "Feijão carioca"},
+                      CasoAcentos{"FEIJÃO", "1 de 4", "Feijão carioca"},
+                      CasoAcentos{"feija\u0303o", "1 de 4", "Feijão carioca"},
+                      CasoAcentos{"FEIJÃO COMBINADO", "1 de 1", "FEIJA\u0303O COMBINADO"},
+                      CasoAcentos{"feijão preto", "1 de 1", "Feija\u0303o preto"},
+                      CasoAcentos{"açúcar", "1 de 1", "Ac\u0327u\u0301car cristal"}));
 
 // Whether an image has a pixel of the highlight's yellow.
 bool TemAmarelo(const QImage& imagem) {

@@ -1,7 +1,9 @@
 // The viewer against a small database whose stock is known by hand, run as the real process.
+#include "platform/Acentos.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowStream.h"
+#include "platform/db/SqlParams.h"
 #include "tests/support/AmbienteSemLocale.h"
 #include "tests/support/ArquivosGerados.h"
 #include "tests/support/Banco.h"
@@ -20,6 +22,7 @@
 #include "viewer/saida/ArquivoPublicado.h"
 
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -35,6 +38,7 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -1645,10 +1649,10 @@ insert into pro values (900, 'Item NaN', null, 30, 1, 1, 1, 1, 1);
 insert into movest values (20000, 900, 1, '2024-03-01', 'NaN'), (20001, 900, 2, '2024-03-01', 5);
 create index movest_pro_emp_data on movest (movestprocod, movestempparcod, movestdata)
   include (movestqtd);
-create index pro_prodes on pro (prodes);
+create index pro_prodes_busca on pro (%1, procod);
 create index pro_proforparcod on pro (proforparcod);
 analyze;
-)SQL");
+)SQL").arg(SqlOrdemDeLeitura(QStringLiteral("prodes")));
 
 class BancoFormasTest : public VisualizadorTest {
  protected:
@@ -1723,6 +1727,43 @@ std::vector<QStringList> CasosFormas() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, FormasSqlTest, ::testing::ValuesIn(CasosFormas()), NomeDoCaso);
+
+// The preview's first page of the stock report by description is a walk of the demo's
+// reading-order index of the products (pro_prodes_busca), not a sort of every product: the
+// expression the report orders by is the one the index holds. Planned as the preview's cursor is,
+// on the demo database, ungrouped and by product and company.
+class PrimeiraPaginaTest : public VisualizadorTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PrimeiraPaginaTest, WalksTheProductsReadingOrderIndex) {
+  const TDefinicaoRelatorio definicao = LerArquivoDefinicao(Relatorio("zl_trevalis_novo"));
+  const TValoresParametros valores(
+      definicao, ParametrosEstoque({QStringLiteral("P_AGRUP=%1").arg(GetParam()), "P_ORDEM=0"}));
+  const TParsedSql sql =
+      ParseParams(SqlOrdenada(definicao, GetParam(), 0, TDestinoSql::Previa), TMarkers::Named);
+  std::vector<QByteArray> textos;
+  for (const QString& nome : sql.names) {
+    const TValorParametro& valor = valores.Valor(nome);
+    textos.push_back(valor.data.isValid() ? valor.data.toString(Qt::ISODate).toUtf8()
+                                          : QByteArray::number(valor.inteiro));
+  }
+  std::vector<const char*> valoresSql;
+  for (const QByteArray& texto : textos) valoresSql.push_back(texto.constData());
+  const std::unique_ptr<PGconn, decltype(&PQfinish)> conexao(PQconnectdb(""), PQfinish);
+  ASSERT_EQ(PQstatus(conexao.get()), CONNECTION_OK) << PQerrorMessage(conexao.get());
+  const QByteArray explain =
+      "explain (format json) declare primeira no scroll cursor for " + sql.text.toUtf8();
+  const std::unique_ptr<PGresult, decltype(&PQclear)> plano(
+      PQexecParams(conexao.get(), explain.constData(), int(valoresSql.size()), nullptr,
+                   valoresSql.data(), nullptr, nullptr, 0),
+      PQclear);
+  ASSERT_EQ(PQresultStatus(plano.get()), PGRES_TUPLES_OK) << PQresultErrorMessage(plano.get());
+  const QString json = QString::fromUtf8(PQgetvalue(plano.get(), 0, 0));
+  EXPECT_TRUE(json.contains(QStringLiteral("\"Index Name\": \"pro_prodes_busca\"")))
+      << json.toStdString();
+  EXPECT_FALSE(json.contains(QStringLiteral("\"Node Type\": \"Sort\""))) << json.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Agrupamentos, PrimeiraPaginaTest, ::testing::Values(0, 2));
 
 // A stock that is not a number is neither positive nor zero or negative: it is listed under
 // "Todos" only, by both forms of every grouping; at a company whose stock is a number, it is
