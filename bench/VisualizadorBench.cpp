@@ -32,7 +32,8 @@ constexpr int kPorProdutoEEmpresa = 2;
 // A PDF of every product is made only up to this many: past it, pages take minutes.
 constexpr long kProdutosPdf = 100000;
 // A spreadsheet's rows. By product and company every product takes at least three lines (its
-// title, one company or none, its total), so past a third of this the report needs more sheets.
+// title, one company or none, its total): the long report is measured on catalogues whose report
+// outgrows them.
 constexpr long kLinhasPorPlanilha = 1'048'576;
 
 std::vector<std::string> Parametros(int agrupamento) {
