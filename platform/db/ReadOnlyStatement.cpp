@@ -96,13 +96,20 @@ TOwnSettings::TOwnSettings() : fSettings(kFormats.begin(), kFormats.end()) {}
 
 bool TOwnSettings::Learn(PGconn* conn, QString& error) {
   fSettings.assign(kFormats.begin(), kFormats.end());
-  std::string query = "select name, reset_val from pg_settings where name in (";
+  // The defaults are not known yet: the catalog read runs with no limit of its own, not under the
+  // timeouts another client may have left (a millisecond would cancel it), nor its search_path.
+  TOwnSettings learning;
+  for (const char* timeout :
+       {"statement_timeout", "lock_timeout", "idle_in_transaction_session_timeout"}) {
+    learning.fSettings.push_back({timeout, "0"});
+  }
+  std::string query = "select name, reset_val from pg_catalog.pg_settings where name in (";
   for (const char* name : kSessionDefaults) {
     if (name != kSessionDefaults.front()) query += ", ";
     query += std::string("'") + name + "'";
   }
   query += ")";
-  TReadOnlyStatement statement(conn, *this);
+  TReadOnlyStatement statement(conn, learning);
   const std::unique_ptr<PGresult, void (*)(PGresult*)> result(
       statement.Run(QByteArray::fromStdString(query), {}, {}), PQclear);
   if (PQresultStatus(result.get()) != PGRES_TUPLES_OK) {
