@@ -301,6 +301,10 @@ TEST_P(FimDaTransacaoTest, AReportsTransactionLeavesNothingOnTheSession) {
   TFDConnection conexao;
   Abrir(conexao, &fPooler);
   const QString antes = DaSessao(conexao, "show search_path");
+  // And what another client left on the one server session: a cursor held beyond its transaction.
+  TFDConnection outra;
+  Abrir(outra, &fPooler);
+  DaSessao(outra, "declare deixado cursor with hold for select 1");
   conexao.StartTransaction({});
   TRowStream linhas(conexao);
   linhas.LastOfTransaction = true;
