@@ -32,6 +32,8 @@ constexpr std::array<const char*, 5> kSessionDefaults{
 
 // Every advisory lock the session holds (a transaction's own go with it).
 constexpr const char* kUnlock = "select pg_advisory_unlock_all()";
+// Every cursor of the session, those held from earlier transactions too (a rollback keeps them).
+constexpr const char* kCloseCursors = "close all";
 
 // A COPY would take the statements behind it in the round trip for its data, and the program
 // never copies: it is refused before it is sent. Comments and blanks may come before it.
@@ -96,13 +98,20 @@ TOwnSettings::TOwnSettings() : fSettings(kFormats.begin(), kFormats.end()) {}
 
 bool TOwnSettings::Learn(PGconn* conn, QString& error) {
   fSettings.assign(kFormats.begin(), kFormats.end());
-  std::string query = "select name, reset_val from pg_settings where name in (";
+  // The defaults are not known yet: the catalog read runs with no limit of its own, not under the
+  // timeouts another client may have left (a millisecond would cancel it), nor its search_path.
+  TOwnSettings learning;
+  for (const char* timeout :
+       {"statement_timeout", "lock_timeout", "idle_in_transaction_session_timeout"}) {
+    learning.fSettings.push_back({timeout, "0"});
+  }
+  std::string query = "select name, reset_val from pg_catalog.pg_settings where name in (";
   for (const char* name : kSessionDefaults) {
     if (name != kSessionDefaults.front()) query += ", ";
     query += std::string("'") + name + "'";
   }
   query += ")";
-  TReadOnlyStatement statement(conn, *this);
+  TReadOnlyStatement statement(conn, learning);
   const std::unique_ptr<PGresult, void (*)(PGresult*)> result(
       statement.Run(QByteArray::fromStdString(query), {}, {}), PQclear);
   if (PQresultStatus(result.get()) != PGRES_TUPLES_OK) {
@@ -152,7 +161,8 @@ bool TReadOnlyStatement::Send(const QByteArray& text, const std::vector<uint32_t
   if (sent && !text.isEmpty()) sent = SendOne(text.constData(), types, values);
   if (sent && ending == TEnding::Last) {
     // As EndLeavingNothing, the locks released while the transaction still holds the session.
-    sent = SendOne(kUnlock, {}, {}) && SendOne("rollback", {}, {});
+    sent =
+        SendOne(kUnlock, {}, {}) && SendOne(kCloseCursors, {}, {}) && SendOne("rollback", {}, {});
   } else if (sent && ending == TEnding::CommitIfBegun && fBegan) {
     sent = SendOne("commit", {}, {});
   }
@@ -238,8 +248,8 @@ bool TReadOnlyStatement::EndLeavingNothing(PGconn* conn) {
   // A failed transaction runs nothing before its end; one that is not keeps the session until
   // its end, whatever fails before it.
   const std::string ending = PQtransactionStatus(conn) == PQTRANS_INERROR
-                                 ? std::string("rollback; ") + kUnlock
-                                 : std::string(kUnlock) + "; rollback";
+                                 ? std::string("rollback; ") + kUnlock + "; " + kCloseCursors
+                                 : std::string(kUnlock) + "; " + kCloseCursors + "; rollback";
   const std::unique_ptr<PGresult, void (*)(PGresult*)> result(PQexec(conn, ending.c_str()),
                                                               PQclear);
   const ExecStatusType status = PQresultStatus(result.get());

@@ -83,8 +83,8 @@ class TReadOnlyStatement {
   // session for whoever uses the server's session next (a pooler lends it to other clients):
   // rolled back, which a read-only transaction loses nothing by, so the settings made in it for
   // the session and the cursors declared in it (WITH HOLD too) go with it; and the session's
-  // advisory locks, which outlive any end, released. In one message, so no pooler lends the
-  // session in between. False when part of it failed.
+  // advisory locks and the cursors held from earlier transactions, which outlive any end, released.
+  // In one message, so no pooler lends the session in between. False when part of it failed.
   static bool EndLeavingNothing(PGconn* conn);
 
  private:

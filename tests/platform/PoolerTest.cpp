@@ -9,6 +9,7 @@
 #include "tests/support/QtGTest.h"
 
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 #include <QDeadlineTimer>
 #include <QThread>
@@ -17,6 +18,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -242,6 +244,43 @@ TEST_F(SessaoUnicaTest, WhatAnotherClientLeftOnTheSessionReachesNoStatement) {
   EXPECT_EQ(Primeiro(conexao, "select sum(quantidade)::text from estoque"), "12.5");
 }
 
+// Another client leaves timeouts of a millisecond; the session opens all the same, however long
+// the catalog read that learns the session's own defaults takes (here: it waits for a lock).
+TEST_F(SessaoUnicaTest, TheSessionOpensWhateverTimeoutsAnotherClientLeft) {
+  TFDConnection outra;
+  Abrir(outra, &fPooler);
+  DaSessao(outra,
+           "set statement_timeout = 1; set lock_timeout = 1;"
+           "set idle_in_transaction_session_timeout = 1");
+  const std::unique_ptr<PGconn, decltype(&PQfinish)> trava(
+      PQconnectdb(("dbname=" + kBancoProprio).toUtf8().constData()), PQfinish);
+  ASSERT_EQ(PQstatus(trava.get()), CONNECTION_OK) << PQerrorMessage(trava.get());
+  banco::ExecutarEm(trava.get(),
+                    "begin; lock table pg_catalog.pg_settings in access exclusive mode");
+  TFDConnection conexao;
+  QString erro;
+  std::thread abertura([&] {
+    try {
+      Abrir(conexao, &fPooler);
+    } catch (const EDatabaseError& e) {
+      erro = e.Message();
+    }
+  });
+  const QString esperando = QStringLiteral(
+                                "select count(*) from pg_locks l join pg_database d on d.oid = "
+                                "l.database where not granted and datname = '%1'")
+                                .arg(kBancoProprio);
+  QDeadlineTimer prazo(10000);
+  while (banco::ConsultarComoAdmin(esperando) != u"1" && !prazo.hasExpired()) {
+    QThread::msleep(10);
+  }
+  banco::ExecutarEm(trava.get(), "commit");
+  abertura.join();
+  ASSERT_TRUE(erro.isEmpty()) << erro.toStdString();
+  EXPECT_EQ(Primeiro(conexao, "select current_setting('statement_timeout')"), "7min");
+  EXPECT_EQ(Primeiro(conexao, "select sum(quantidade)::text from estoque"), "12.5");
+}
+
 // How a report's transaction (StartTransaction, its last stream) may end, and a definition's SQL
 // that sets session settings, takes an advisory lock or declares a cursor that outlives it.
 struct FimDeTransacao {
@@ -262,6 +301,10 @@ TEST_P(FimDaTransacaoTest, AReportsTransactionLeavesNothingOnTheSession) {
   TFDConnection conexao;
   Abrir(conexao, &fPooler);
   const QString antes = DaSessao(conexao, "show search_path");
+  // And what another client left on the one server session: a cursor held beyond its transaction.
+  TFDConnection outra;
+  Abrir(outra, &fPooler);
+  DaSessao(outra, "declare deixado cursor with hold for select 1");
   conexao.StartTransaction({});
   TRowStream linhas(conexao);
   linhas.LastOfTransaction = true;
