@@ -248,14 +248,20 @@ QVBoxLayout* Rotulado(QWidget* pai, const QString& rotulo, QWidget* controle) {
 // A code as the report wants it: 0 (every row) when empty. Any other text that is no code the
 // report can take (a whole number outside the parameter's 32 bits, or a text pasted and printed
 // before the field was left) is never every row either: the print stops, naming the field. Nor is
-// a text that reads 0 (00, +0) unless row 0 exists (encontraZero): the report reads 0 as every row.
+// a text that reads 0 (00, +0): the report reads 0 as every row, so even a row 0 that exists
+// (encontraZero, which only chooses the message) cannot be printed alone.
 int32_t CodigoDoFiltro(const Filtro& l, const TEdit* edit,
                        const std::function<bool()>& encontraZero) {
   const QString texto = edit->Text();
   if (texto.isEmpty()) return 0;
   const QString campo = QString::fromUtf8(l.rotulo);
   if (const std::optional<int32_t> codigo = TryStrToInt(texto)) {
-    if (*codigo != 0 || encontraZero()) return *codigo;
+    if (*codigo != 0) return *codigo;
+    if (encontraZero()) {
+      throw Exception(QStringLiteral("O código %1 em %2 existe, mas o relatório lê o código 0 como "
+                                     "todos os registros. Apague-o para imprimir todos.")
+                          .arg(texto, campo));
+    }
     throw Exception(
         QStringLiteral("O código %1 em %2 não foi encontrado. Corrija-o ou apague-o para imprimir.")
             .arg(texto, campo));

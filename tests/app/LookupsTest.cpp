@@ -773,8 +773,9 @@ TEST_F(LookupsTest, AZeroThatFindsNoRowStopsThePrintNamingItsField) {
   EXPECT_TRUE(java.Argumentos().isEmpty());
 }
 
-// A row 0 that exists is a code as any other; a section 0 is looked for under the department typed.
-TEST_F(LookupsTest, AZeroThatFindsItsRowIsPrinted) {
+// A row 0 that exists still cannot be printed alone (the report reads 0 as every row): the print
+// stops, saying so; a section 0 is looked for under the department typed.
+TEST_F(LookupsTest, AZeroThatFindsItsRowStopsThePrintSayingWhy) {
   // In this session only, in place of the demo's tables.
   banco::ExecutarEm(DM->FDConnection1.Handle(),
                     "create temp table depp (deppcod int, deppdes varchar(40));"
@@ -785,19 +786,24 @@ TEST_F(LookupsTest, AZeroThatFindsItsRowIsPrinted) {
   Digitar(fForm->EditDep, "0");
   Tab();
   EXPECT_EQ(fForm->EditDepDes->Text(), "DEPARTAMENTO ZERO");
-  {
-    JavaGravador java;
-    Digitar(fForm->EditSecp, "00");  // printed before it is left
-    ASSERT_TRUE(AltIAte(fForm.get(), [&java] { return java.Lancado(); }));
-    const QStringList argumentos = java.Argumentos();
-    EXPECT_TRUE(argumentos.contains("P_DEPP=0")) << argumentos.join(' ').toStdString();
-    EXPECT_TRUE(argumentos.contains("P_SECP=0")) << argumentos.join(' ').toStdString();
-  }
   JavaGravador java;
+  CaixaDeErro departamento;
+  ASSERT_TRUE(ImprimirComErro(fForm.get(), departamento));
+  EXPECT_TRUE(departamento.texto.contains("0 em Departamento existe"))
+      << departamento.texto.toStdString();
+  EXPECT_EQ(fForm->EditDep->Text(), "0");
+
+  fForm->EditDep->SetText(QString());
+  Digitar(fForm->EditSecp, "00");  // printed before it is left
+  CaixaDeErro secao;
+  ASSERT_TRUE(ImprimirComErro(fForm.get(), secao));
+  EXPECT_TRUE(secao.texto.contains("00 em Seção existe")) << secao.texto.toStdString();
+
   fForm->EditDep->SetText("5");
-  CaixaDeErro caixa;
-  ASSERT_TRUE(ImprimirComErro(fForm.get(), caixa));
-  EXPECT_TRUE(caixa.texto.contains("00 em Seção")) << caixa.texto.toStdString();
+  fForm->EditSecp->SetText("00");
+  CaixaDeErro outra;
+  ASSERT_TRUE(ImprimirComErro(fForm.get(), outra));
+  EXPECT_TRUE(outra.texto.contains("00 em Seção não foi encontrado")) << outra.texto.toStdString();
   EXPECT_TRUE(java.Argumentos().isEmpty());
 }
 
