@@ -59,6 +59,10 @@ int SessionMoneyDecimals(PGconn* conn, const TOwnSettings& own) {
   return pgtext::MoneyDecimals(PQgetvalue(result.get(), 0, 0));
 }
 
+// A server's NOTICE or WARNING is a remark, not an error, and the programs show none: libpq's
+// default would print it on standard error, where the viewer's one error line goes.
+void DropNotice(void*, const PGresult*) {}
+
 // Keywords and values as libpq takes them, each keyword once, owned.
 class LibpqOptions {
  public:
@@ -95,7 +99,9 @@ class LibpqOptions {
     keywords.push_back(nullptr);
     values.push_back(nullptr);
     // The database name is never expanded as a connection string.
-    return PQconnectdbParams(keywords.data(), values.data(), 0);
+    PGconn* conn = PQconnectdbParams(keywords.data(), values.data(), 0);
+    if (conn) PQsetNoticeReceiver(conn, DropNotice, nullptr);
+    return conn;
   }
 
  private:

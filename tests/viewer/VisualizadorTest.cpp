@@ -74,6 +74,11 @@ insert into movest values
   (4, 200, 1, '2024-01-20', 4), (5, 200, 1, '2024-03-01', -4),
   (6, 300, 2, '2024-02-10', 2.25), (7, 300, 2, '2024-03-20', -3),
   (8, 100, 1, '2024-04-10', 100);
+-- A query's NOTICE, and a WARNING before its error, as a server's own function may raise them.
+create function avisar(texto text) returns int language plpgsql as $$
+  begin raise notice '%', texto; return 1; end $$;
+create function alertar_e_falhar(texto text) returns int language plpgsql as $$
+  begin raise warning '%', texto; raise exception 'Falha depois do alerta'; end $$;
 )SQL";
 
 // Values at the edge of what a column holds, all of supplier 30 (whose name has the "fi" a bold
@@ -647,6 +652,23 @@ INSTANTIATE_TEST_SUITE_P(
                  "Erro na consulta: o comando PREPARE não devolve linhas.",
                  "teste_sem_resultado"}),
     [](const auto& info) { return std::string(info.param.nome); });
+
+// A server's notice or warning is no error: the report is written and nothing reaches standard
+// error; a warning before the query's error leaves that error's one line.
+TEST_F(VisualizadorTest, TheServersNoticesStayOffStandardError) {
+  const Execucao aviso = Rodar({"Zelmora", Relatorio("teste_aviso"), "CSV", "N"});
+  EXPECT_EQ(aviso.erro, QString());
+  EXPECT_EQ(LinhasCsv(aviso), (QStringList{"1", "Total geral"}));
+
+  const Execucao alerta = Rodar({"Zelmora", Relatorio("teste_alerta_e_erro"), "CSV", "N"});
+  EXPECT_EQ(alerta.codigo, 1);
+  EXPECT_EQ(alerta.saida, QString());
+  // The query's error as any other, the warning nowhere in it.
+  EXPECT_TRUE(alerta.erro.startsWith("Erro na consulta: ERROR: Falha depois do alerta "))
+      << alerta.erro.toStdString();
+  EXPECT_FALSE(alerta.erro.contains("Alerta do servidor")) << alerta.erro.toStdString();
+  EXPECT_EQ(alerta.erro.count(u'\n'), 1) << alerta.erro.toStdString();
+}
 
 TEST_F(VisualizadorTest, PdfReadsBackWithItsLinesTotalsTitleAndEmbeddedFonts) {
   const Execucao execucao = Estoque("PDF", {"P_AGRUP=1"});
